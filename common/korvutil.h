@@ -1,0 +1,108 @@
+/*
+ * The utility library's exported interface.  Every export is reached by
+ * its ordinal (korvutil.def); the numbers below are part of the interface
+ * and are never renumbered.
+ */
+#ifndef KORVUTIL_H
+#define KORVUTIL_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Display boxes (20-27) and display buffers (40-43). */
+#define DISPLAY_TEXT_LIMIT 262144u
+#define DISPLAY_BUTTON_OK     1
+#define DISPLAY_BUTTON_CANCEL 2
+
+typedef struct DisplayBuf {
+    DWORD length;       /* characters held, terminator not counted */
+    DWORD capacity;     /* bytes allocated for text */
+    char *text;         /* NUL-terminated, on the process heap */
+} DisplayBuf;
+
+LRESULT WINAPI DisplayBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);      /* 20 */
+int  WINAPI DisplayBoxModal(HWND owner, const char *title, const char *text,
+                            UINT buttons, int *result);                                /* 21 */
+HWND WINAPI DisplayBoxModeless(HWND owner, const char *title, const char *text,
+                               UINT buttons, int *result);                             /* 22 */
+int  WINAPI DisplayBoxModelessEnable(HWND box);                                        /* 23 */
+int  WINAPI DisplayBoxSetText(HWND box, const char *text);                             /* 24 */
+int  WINAPI DisplayBoxAddText(HWND box, const char *text);                             /* 25 */
+int  WINAPI DisplayBoxWait(HWND box);                                                  /* 26 */
+int  WINAPI DisplayBoxTranslateAccelerator(MSG *msg);                                  /* 27 */
+DisplayBuf *WINAPI DisplayBufAllocate(void);                                           /* 40 */
+int  WINAPI DisplayBufFree(DisplayBuf *buf);                                           /* 41 */
+int  WINAPI DisplayBufSetText(HWND box, DisplayBuf *buf, int freeBuffer);              /* 42 */
+int  WINAPI DisplayBufAddText(DisplayBuf *buf, const char *text);                      /* 43 */
+
+/* Message box (60). */
+int  WINAPI MsgBox(HWND owner, const char *text, const char *caption, UINT style);     /* 60 */
+
+/* Print abort procedure and dialog (80-81). */
+BOOL    CALLBACK PrintAbortProc(HDC dc, int error);                                    /* 80 */
+INT_PTR CALLBACK PrintAbortDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);  /* 81 */
+
+/* Cancel box (100-104), confirm box (120-121). */
+#define CANCEL_RUNNING   0
+#define CANCEL_STOPPED   1
+#define CANCEL_BY_USER   2
+#define CONFIRM_YES_TO_ALL 8
+
+HWND WINAPI UtilsCancelBox(HWND owner, const char *title, const char *text, int *flag); /* 100 */
+int  WINAPI UtilsCancelBoxDestroy(HWND box);                                           /* 101 */
+int  WINAPI UtilsCancelBoxSignal(HWND box, int command);                               /* 102 */
+int  WINAPI UtilsCancelBoxText(HWND box, const char *text);                            /* 103 */
+INT_PTR CALLBACK UtilsCancelProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);    /* 104 */
+int  WINAPI UtilsConfirmBox(HWND owner, const char *title, const char *text);          /* 120 */
+INT_PTR CALLBACK UtilsConfirmProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);   /* 121 */
+
+/* Listings (140-142): blocks of 257-character entries. */
+#define LISTING_ENTRY_SIZE 257
+#define LISTING_MAX_ENTRIES 1024
+typedef char ListingEntry[LISTING_ENTRY_SIZE];
+
+ListingEntry *WINAPI UtilsListingAllocate(int entries);                                /* 140 */
+int  WINAPI UtilsListingFree(ListingEntry *block);                                     /* 141 */
+void WINAPI UtilsListingSort(ListingEntry *block, int first, int last);                /* 142 */
+
+/* Paths, switches and argument checks (143, 160-161, 180-186, 220-221). */
+int  WINAPI UtilsAddCurPath(char *path);                                               /* 143 */
+int  WINAPI UtilsIsDriveName(const char *text);                                        /* 160 */
+int  WINAPI UtilsIsValidPath(const char *path);                                        /* 161 */
+char WINAPI UtilsGetFlag(char **argv, int argc, int *index, char **value);             /* 180 */
+int  WINAPI UtilsStripTrailingCRLF(char *text);                                        /* 183 */
+int  WINAPI UtilsStripTrailingSlash(char *text);                                       /* 184 */
+int  WINAPI UtilsYield(HWND dlg);                                                      /* 185 */
+HWND WINAPI UtilsKorvexWnd(void);                                                      /* 186 */
+int  WINAPI UtilsCheckArgc(int count, int minimum, int maximum, const char *name);     /* 220 */
+int  WINAPI UtilsCheckArgNull(const char *arg, int number, const char *name);          /* 221 */
+
+/* File helpers (162-169). */
+int  WINAPI UtilsFileInfo(const char *path, char *out);                                /* 162 */
+int  WINAPI UtilsFileInfoFormat(const WIN32_FIND_DATAA *find, char *out, int longForm);/* 163 */
+int  WINAPI UtilsWildCardCompleteFileName(const char *srcPattern, const char *srcName,
+                                          const char *dstPattern, char *out);         /* 164 */
+int  WINAPI UtilsWildCardCompleteString(const char *srcPattern, const char *srcName,
+                                        const char *dstPattern, char *out);           /* 165 */
+char *WINAPI UtilsFileFindExt(const char *path);                                       /* 166 */
+char *WINAPI UtilsFileFindName(const char *path);                                      /* 167 */
+int  WINAPI UtilsAttributesMatch(DWORD required, DWORD actual);                        /* 168 */
+int  WINAPI UtilsCopyFile(const char *target, const char *source, int clearAttributes,
+                          HWND cancelBox, int *cancelFlag);                            /* 169 */
+
+/* Launching (200-201). */
+void WINAPI UtilsLaunch(HWND owner, const char *program, const char *parameters,
+                        const char *directory, int showMode, int priority,
+                        int separateMachine);                                          /* 200 */
+int  WINAPI UtilsLaunchApp(const char *program, const char *parameters,
+                           const char *directory, int showMode, int priority,
+                           int separateMachine);                                       /* 201 */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,69 @@
+# Shared by start.sh and test.sh: packages, the cross build, Wine and X.
+# Everything is idempotent and quick when it is already in place.
+
+KORV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KORV_BUILD=${KORV_BUILD:-$KORV_ROOT/build}
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+
+korv_log() { printf '== %s\n' "$*" >&2; }
+
+# Installs what is missing.  The lists are the Debian 12 package names.
+korv_install() {
+    local need=()
+    local -A check=(
+        [i686-w64-mingw32-g++-posix]="g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686"
+        [cmake]=cmake [wine]="wine wine32 wine64" [Xvfb]="xvfb xauth" [xdpyinfo]=x11-utils
+        [xdotool]=xdotool [convert]=imagemagick
+    )
+    for cmd in "${!check[@]}"; do
+        command -v "$cmd" >/dev/null 2>&1 || need+=(${check[$cmd]})
+    done
+    [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+    dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine32)
+    need+=("$@")
+    local missing=()
+    for p in "${need[@]}"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" != 0 ]; then
+        echo "missing packages: ${missing[*]}; run as root to install them" >&2
+        return 1
+    fi
+    korv_log "installing ${missing[*]}"
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+korv_build() {
+    cmake -S "$KORV_ROOT" -B "$KORV_BUILD" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$KORV_ROOT/cmake/mingw-i686.cmake" >/dev/null
+    cmake --build "$KORV_BUILD" -j"$(nproc)"
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; KORV_XVFB_PID is set.
+korv_start_xvfb() {
+    local n=${1:-90}
+    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    KORV_XVFB_PID=$!
+    export DISPLAY=:$n
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    echo "Xvfb did not start on :$n" >&2
+    return 1
+}
+
+# Creates a 32-bit prefix set up for unattended runs: no window manager
+# waits, no crash dialog.
+korv_make_prefix() {
+    local prefix=$1
+    WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    WINEPREFIX=$prefix wineserver -w
+}

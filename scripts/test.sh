@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds Korvex and runs every test: the Win32 build under Wine on a virtual
+# display in a prefix of its own, and the window-free logic natively with
+# the address and undefined-behaviour sanitizers.
+# Extra arguments go to ctest (for example -R MsgBox).
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+
+korv_install
+korv_build
+
+korv_log "native build of the window-free logic"
+cmake -S "$KORV_ROOT" -B "$KORV_BUILD-native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$KORV_BUILD-native" -j"$(nproc)"
+
+# A template prefix is made once; every run starts from a fresh copy of it,
+# so no run sees what an earlier one left behind.
+template=$KORV_BUILD/wine-template
+run=$KORV_BUILD/test-run
+export KORV_TEST_OUTPUT=$KORV_BUILD/test-output
+rm -rf "$run" "$KORV_TEST_OUTPUT"
+mkdir -p "$run" "$KORV_TEST_OUTPUT"
+
+cleanup() {
+    WINEPREFIX=$run/prefix wineserver -k >/dev/null 2>&1 || true
+    [ -n "${KORV_XVFB_PID:-}" ] && kill "$KORV_XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+korv_start_xvfb 90
+if [ ! -f "$template/system.reg" ]; then
+    korv_log "making the template Wine prefix"
+    rm -rf "$template"
+    korv_make_prefix "$template"
+fi
+cp -a "$template" "$run/prefix"
+export WINEPREFIX=$run/prefix
+
+# One idle Wine program keeps the prefix's server alive for the whole run,
+# so that each test program starts in milliseconds.
+wine "$KORV_BUILD/bin/korvidle.exe" >/dev/null 2>&1 &
+
+status=0
+korv_log "native tests"
+ctest --test-dir "$KORV_BUILD-native" --output-on-failure "$@" || status=1
+korv_log "Win32 tests under Wine ($DISPLAY, $WINEPREFIX)"
+ctest --test-dir "$KORV_BUILD" --output-on-failure "$@" || status=1
+korv_log "screenshots and other test output: $KORV_TEST_OUTPUT"
+exit $status

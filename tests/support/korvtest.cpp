@@ -1,0 +1,171 @@
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <memory>
+#include "korvtest.h"
+#include "parse.h"
+
+namespace korvtest {
+
+std::string WindowsDir()
+{
+    char dir[MAX_PATH];
+    GetWindowsDirectoryA(dir, sizeof dir);
+    return dir;
+}
+
+std::string SettingsPath()
+{
+    return WindowsDir() + "\\korvex.ini";
+}
+
+void WriteSettings(const std::string &text)
+{
+    WriteFileText(SettingsPath(), text);
+    /* Drop the profile functions' cached copy of the old file. */
+    WritePrivateProfileStringA(NULL, NULL, NULL, "korvex.ini");
+}
+
+std::string ReadFileText(const std::string &path)
+{
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char block[65536];
+    DWORD got;
+    while (ReadFile(file, block, sizeof block, &got, NULL) && got > 0)
+        text.append(block, got);
+    CloseHandle(file);
+    return text;
+}
+
+bool WriteFileText(const std::string &path, const std::string &text)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, text.data(), (DWORD)text.size(), &written, NULL);
+    CloseHandle(file);
+    return ok && written == text.size();
+}
+
+static void RemoveTree(const std::string &dir)
+{
+    WIN32_FIND_DATAA find;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &find);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!strcmp(find.cFileName, ".") || !strcmp(find.cFileName, ".."))
+                continue;
+            std::string path = dir + "\\" + find.cFileName;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(h, &find));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+std::string FreshDir(const std::string &name)
+{
+    CreateDirectoryA("C:\\korvtest", NULL);
+    std::string dir = "C:\\korvtest\\" + name;
+    RemoveTree(dir);
+    CreateDirectoryA(dir.c_str(), NULL);
+    return dir;
+}
+
+std::string OutputDir()
+{
+    const char *unixDir = getenv("KORV_TEST_OUTPUT");
+    if (unixDir == NULL || *unixDir == '\0')
+        return WindowsDir() + "\\temp";
+    std::string dir = std::string("Z:") + unixDir;
+    for (char &c : dir)
+        if (c == '/')
+            c = '\\';
+    return dir;
+}
+
+Thread StartCommand(const char *library, const char *typed)
+{
+    Thread t;
+    HMODULE module = LoadLibraryA(library);
+    if (module == NULL)
+        return t;
+    CommandRecord *record = (CommandRecord *)HeapAlloc(GetProcessHeap(), 0, sizeof *record);
+    if (!ParseCommandLine(typed, record)) {
+        HeapFree(GetProcessHeap(), 0, record);
+        return t;
+    }
+    char name[KORV_LINE_SIZE];
+    FormExportName(record->argv[0], name, sizeof name);
+    CommandProc proc = (CommandProc)(void *)GetProcAddress(module, name);
+    if (proc == NULL) {
+        HeapFree(GetProcessHeap(), 0, record);
+        return t;
+    }
+    t.handle = CreateThread(NULL, 0, proc, record, 0, &t.id);
+    return t;
+}
+
+static DWORD WINAPI Thread_Run(LPVOID parameter)
+{
+    std::unique_ptr<std::function<DWORD()>> work((std::function<DWORD()> *)parameter);
+    return (*work)();
+}
+
+Thread StartThread(std::function<DWORD()> work)
+{
+    Thread t;
+    auto *heapWork = new std::function<DWORD()>(std::move(work));
+    t.handle = CreateThread(NULL, 0, Thread_Run, heapWork, 0, &t.id);
+    if (t.handle == NULL)
+        delete heapWork;
+    return t;
+}
+
+bool Join(Thread &thread, DWORD *exitCode, DWORD timeout)
+{
+    if (thread.handle == NULL)
+        return false;
+    bool ended = WaitUntil([&] { return WaitForSingleObject(thread.handle, 0) == WAIT_OBJECT_0; },
+                           timeout);
+    if (!ended)
+        return false;
+    if (exitCode)
+        GetExitCodeThread(thread.handle, exitCode);
+    CloseHandle(thread.handle);
+    thread.handle = NULL;
+    return true;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool WaitUntil(const std::function<bool()> &condition, DWORD timeout)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        Pump();
+        if (condition())
+            return true;
+        if (GetTickCount() - start >= timeout)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+}  // namespace korvtest
