@@ -42,3 +42,9 @@ ours=$(median_ms 21 wine "$bin/bench_trivial.exe")
 peer=$(median_ms 21 true)
 row "cold start of a trivial Win32 program (wine)" "native true" "$ours" "$peer" \
     "$(awk -v a="$ours" -v b="$peer" 'BEGIN {printf "%.1f", a / (b > 0 ? b : 0.001)}')"
+
+# Each benchmark folder's run.sh is sourced here, with median_ms, row, $bin
+# and $work at hand.
+for suite in "$(dirname "$0")"/*/run.sh; do
+    [ -f "$suite" ] && . "$suite"
+done

@@ -1,5 +1,7 @@
 # Window-free logic: plain static libraries that build both for Win32 and
 # natively (with the sanitizers), so that their tests run in both builds.
+# Every such library is listed in the global property KORV_LOGIC_LIBS, which
+# the unit tests link.
 
 # korv_logic(<target> SOURCES ...)
 function(korv_logic target)
@@ -10,4 +12,5 @@ function(korv_logic target)
     if(KORV_WIN32)
         korv_win32_options(${target})
     endif()
+    set_property(GLOBAL APPEND PROPERTY KORV_LOGIC_LIBS ${target})
 endfunction()

@@ -37,6 +37,17 @@ korv_install() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Peers that tests talk to (servers on loopback) each have a file in
+# scripts/peers/ that adds its packages to KORV_PEER_PACKAGES and its start
+# function to KORV_PEER_STARTS.  A start function runs with WINEPREFIX and
+# DISPLAY set and the run directory as $1; it starts its server in the
+# background, exports what tests need to find it, and returns at once.
+KORV_PEER_PACKAGES=()
+KORV_PEER_STARTS=()
+for peer in "$KORV_ROOT"/scripts/peers/*.sh; do
+    [ -f "$peer" ] && . "$peer"
+done
+
 korv_build() {
     cmake -S "$KORV_ROOT" -B "$KORV_BUILD" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$KORV_ROOT/cmake/mingw-i686.cmake" >/dev/null

@@ -6,7 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-korv_install
+korv_install "${KORV_PEER_PACKAGES[@]}"
 korv_build
 
 korv_log "native build of the window-free logic"
@@ -39,6 +39,10 @@ export WINEPREFIX=$run/prefix
 # One idle Wine program keeps the prefix's server alive for the whole run,
 # so that each test program starts in milliseconds.
 wine "$KORV_BUILD/bin/korvidle.exe" >/dev/null 2>&1 &
+
+for start in "${KORV_PEER_STARTS[@]}"; do
+    "$start" "$run"
+done
 
 status=0
 korv_log "native tests"

@@ -1,0 +1,1 @@
+list(APPEND korvutil_sources displaybox.cpp displaybuf.cpp)

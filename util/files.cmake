@@ -1,0 +1,1 @@
+list(APPEND korvutil_sources switches.cpp fileinfo.cpp listing.cpp cancelbox.cpp)

@@ -1,0 +1,1 @@
+list(APPEND korvutil_sources launch.cpp printengine.cpp)
