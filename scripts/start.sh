@@ -9,6 +9,7 @@ korv_build
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
     korv_start_xvfb 50
+    trap 'kill "$KORV_XVFB_PID" 2>/dev/null' EXIT
     korv_log "no X display: Korvex runs on the virtual display $DISPLAY"
 fi
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-korvex}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <set>
+#include <string>
+
+struct Export {
+    const char *library;
+    const char *name;
+    int ordinal;
+};
+
+static const Export kExports[] = {
+#include "export_table.h"
+};
+
+TEST(Exports, NameAndOrdinalGiveTheSameAddress)
+{
+    std::set<std::string> libraries;
+    for (const Export &e : kExports) {
+        HMODULE module = LoadLibraryA(e.library);
+        ASSERT_NE(module, nullptr) << e.library;
+        libraries.insert(e.library);
+        FARPROC byName = GetProcAddress(module, e.name);
+        FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(e.ordinal));
+        EXPECT_NE(byName, nullptr) << e.library << " exports no plain name " << e.name;
+        EXPECT_EQ(byName, byOrdinal) << e.library << " " << e.name << " @" << e.ordinal;
+    }
+    EXPECT_EQ(libraries.size(), 11u) << "every library of the product has a .def file";
+}
+
+/* The numbers the host and every command library bind to. */
+TEST(Exports, FixedOrdinalsOfTheHookAndTheUtilityLibrary)
+{
+    const Export fixed[] = {
+        { "korvhook.dll", "HotKeyHookProc", 10 }, { "korvhook.dll", "HotKeyActivate", 11 },
+        { "korvhook.dll", "HotKeyDeactivate", 12 }, { "korvhook.dll", "HotKeySetKey", 13 },
+        { "korvutil.dll", "DisplayBoxProc", 20 }, { "korvutil.dll", "DisplayBoxTranslateAccelerator", 27 },
+        { "korvutil.dll", "DisplayBufAllocate", 40 }, { "korvutil.dll", "DisplayBufAddText", 43 },
+        { "korvutil.dll", "MsgBox", 60 }, { "korvutil.dll", "PrintAbortProc", 80 },
+        { "korvutil.dll", "PrintAbortDlgProc", 81 }, { "korvutil.dll", "UtilsCancelBox", 100 },
+        { "korvutil.dll", "UtilsCancelProc", 104 }, { "korvutil.dll", "UtilsConfirmBox", 120 },
+        { "korvutil.dll", "UtilsConfirmProc", 121 }, { "korvutil.dll", "UtilsListingAllocate", 140 },
+        { "korvutil.dll", "UtilsAddCurPath", 143 }, { "korvutil.dll", "UtilsIsDriveName", 160 },
+        { "korvutil.dll", "UtilsCopyFile", 169 }, { "korvutil.dll", "UtilsGetFlag", 180 },
+        { "korvutil.dll", "UtilsYield", 185 }, { "korvutil.dll", "UtilsKorvexWnd", 186 },
+        { "korvutil.dll", "UtilsLaunch", 200 }, { "korvutil.dll", "UtilsLaunchApp", 201 },
+        { "korvutil.dll", "UtilsCheckArgc", 220 }, { "korvutil.dll", "UtilsCheckArgNull", 221 },
+    };
+    for (const Export &e : fixed) {
+        HMODULE module = LoadLibraryA(e.library);
+        ASSERT_NE(module, nullptr);
+        EXPECT_NE(GetProcAddress(module, e.name), nullptr) << e.name;
+        EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(e.ordinal)), GetProcAddress(module, e.name))
+            << e.name << " must be ordinal " << e.ordinal;
+    }
+}
