@@ -50,6 +50,8 @@ bool WaitUntil(const std::function<bool()> &condition, DWORD timeout = kTimeout)
 HWND WaitForWindow(const char *className, const char *caption, DWORD threadId = 0,
                    DWORD timeout = kTimeout);
 bool WaitGone(HWND window, DWORD timeout = kTimeout);
+/* Waits until the window and its children have no part left to paint. */
+bool WaitPainted(HWND window, DWORD timeout = kTimeout);
 void Pump();
 
 /* Windows and controls. */
@@ -83,8 +85,9 @@ struct Image {
 Image CaptureClient(HWND window);
 Image CaptureScreen();
 bool SavePng(const Image &image, const std::string &path);
-/* Keeps a screenshot of the whole display as <output>\<name>.png. */
-bool Screenshot(const std::string &name);
+/* Keeps a screenshot of the whole display as <output>\<name>.png, after
+ * the window (when given) has been painted. */
+bool Screenshot(const std::string &name, HWND window = NULL);
 
 }  // namespace korvtest
 

@@ -71,7 +71,7 @@ bool SavePng(const Image &image, const std::string &path)
     std::string header;
     Png_Put32(header, (uint32_t)image.width);
     Png_Put32(header, (uint32_t)image.height);
-    header += "\x08\x02\x00\x00\x00";   /* 8 bits, RGB, deflate, no filter, no interlace */ 
+    header.append("\x08\x02\x00\x00\x00", 5);   /* 8 bits, RGB, deflate, no filter, no interlace */
 
     std::string png = "\x89PNG\r\n\x1a\n";
     Png_Chunk(png, "IHDR", header);

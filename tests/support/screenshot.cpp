@@ -53,8 +53,10 @@ Image CaptureScreen()
     return image;
 }
 
-bool Screenshot(const std::string &name)
+bool Screenshot(const std::string &name, HWND window)
 {
+    if (window)
+        WaitPainted(window);
     return SavePng(CaptureScreen(), OutputDir() + "\\" + name + ".png");
 }
 

@@ -71,6 +71,25 @@ bool WaitGone(HWND window, DWORD timeout)
     return WaitUntil([&] { return !IsWindow(window); }, timeout);
 }
 
+static BOOL CALLBACK Painted_Enum(HWND child, LPARAM parameter)
+{
+    if (GetUpdateRect(child, NULL, FALSE))
+        *(bool *)parameter = false;
+    return TRUE;
+}
+
+bool WaitPainted(HWND window, DWORD timeout)
+{
+    return WaitUntil([&] {
+        DWORD_PTR ignored;
+        /* A round trip through the window's thread lets it reach its queue. */
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
+        bool painted = !GetUpdateRect(window, NULL, FALSE);
+        EnumChildWindows(window, Painted_Enum, (LPARAM)&painted);
+        return painted;
+    }, timeout);
+}
+
 struct ChildQuery {
     const char *className;
     const char *text;

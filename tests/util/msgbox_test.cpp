@@ -125,7 +125,7 @@ TEST(MsgBoxLayout, LongParagraphIsWiderThanOneAndAHalfTimesItsHeight)
     int height = info.textRect.bottom - info.textRect.top;
     EXPECT_GT(width, 32 * UnitX()) << "a long text widens the box";
     EXPECT_LT(3 * height, 2 * width) << "width " << width << ", height " << height;
-    Screenshot("msgbox_long_paragraph");
+    Screenshot("msgbox_long_paragraph", open.box);
     open.Close();
 }
 
@@ -195,7 +195,7 @@ TEST(MsgBoxDrawing, AmpersandIsDrawnAsItStands)
     OpenBox open(text);
     ASSERT_NE(open.box, nullptr);
     MsgBoxInfo info = ReadMsgBox(open.box);
-    WaitUntil([&] { return GetUpdateRect(open.box, NULL, FALSE) == FALSE; }, 2000);
+    WaitPainted(open.box);
     Image shown = CaptureClient(open.box);
     Image plain = DrawReference(open.box, info.textRect, text, DT_NOPREFIX);
     Image prefixed = DrawReference(open.box, info.textRect, text, 0);
@@ -235,7 +235,7 @@ TEST(MsgBoxFont, KeysWrittenOnceWithTheValuesInUse)
     WriteSettings("[MsgBoxFont]\r\nlfHeight=-16\r\nlfWeight=700\r\nlfItalic=300\r\n");
     OpenBox first("First.", MB_ICONQUESTION);
     ASSERT_NE(first.box, nullptr);
-    Screenshot("msgbox_question");
+    Screenshot("msgbox_question", first.box);
     first.Close();
 
     std::string written = ReadFileText(SettingsPath());
