@@ -68,7 +68,11 @@ ListingEntry *WINAPI UtilsListingAllocate(int entries);                         
 int  WINAPI UtilsListingFree(ListingEntry *block);                                     /* 141 */
 void WINAPI UtilsListingSort(ListingEntry *block, int first, int last);                /* 142 */
 
-/* Paths, switches and argument checks (143, 160-161, 180-186, 220-221). */
+/* Paths, switches and argument checks (143, 160-161, 180-186, 220-221).
+ * UtilsAddCurPath and the wild-card completions write at most
+ * UTILS_PATH_SIZE characters, terminator included, into the caller's
+ * buffer; a result that would be longer is refused (result 0). */
+#define UTILS_PATH_SIZE 260
 int  WINAPI UtilsAddCurPath(char *path);                                               /* 143 */
 int  WINAPI UtilsIsDriveName(const char *text);                                        /* 160 */
 int  WINAPI UtilsIsValidPath(const char *path);                                        /* 161 */
@@ -80,7 +84,9 @@ HWND WINAPI UtilsKorvexWnd(void);                                               
 int  WINAPI UtilsCheckArgc(int count, int minimum, int maximum, const char *name);     /* 220 */
 int  WINAPI UtilsCheckArgNull(const char *arg, int number, const char *name);          /* 221 */
 
-/* File helpers (162-169). */
+/* File helpers (162-169).  UtilsFileInfo and UtilsFileInfoFormat write
+ * at most UTILS_FILEINFO_SIZE characters, terminator included. */
+#define UTILS_FILEINFO_SIZE 320
 int  WINAPI UtilsFileInfo(const char *path, char *out);                                /* 162 */
 int  WINAPI UtilsFileInfoFormat(const WIN32_FIND_DATAA *find, char *out, int longForm);/* 163 */
 int  WINAPI UtilsWildCardCompleteFileName(const char *srcPattern, const char *srcName,

@@ -1,11 +1,98 @@
+/*
+ * The cancel box: a modeless progress window with a Cancel button that
+ * sets the owning command's cancel flag.  It belongs to the thread that
+ * creates it and is served by that thread's UtilsYield; the flag pointer
+ * lives in the dialog's user data, so any thread can signal through it.
+ */
 #include "korvutil.h"
+#include "cancelbox_res.h"
+#include "utilsint.h"
 
-/* Placeholder until the cancel and confirm boxes land. */
-extern "C" HWND WINAPI UtilsCancelBox(HWND, const char *, const char *, int *) { return NULL; }
-extern "C" int WINAPI UtilsCancelBoxDestroy(HWND) { return 1; }
-extern "C" int WINAPI UtilsCancelBoxSignal(HWND, int) { return 0; }
-extern "C" int WINAPI UtilsCancelBoxText(HWND, const char *) { return 1; }
-extern "C" INT_PTR CALLBACK UtilsCancelProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-extern "C" int WINAPI UtilsConfirmBox(HWND, const char *, const char *) { return -1; }
-extern "C" INT_PTR CALLBACK UtilsConfirmProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-extern "C" int WINAPI UtilsYield(HWND) { return 0; }
+struct CancelBoxStart {
+    const char *title;
+    const char *text;
+    int *flag;
+};
+
+static int *CancelBox_Flag(HWND box)
+{
+    return (int *)GetWindowLongPtrA(box, DWLP_USER);
+}
+
+static void CancelBox_OnInitDialog(HWND dlg, const CancelBoxStart *start)
+{
+    SetForegroundWindow(dlg);
+    if (start->title)
+        SetWindowTextA(dlg, start->title);
+    SetDlgItemTextA(dlg, IDC_BOX_TEXT, start->text ? start->text : "");
+    if (start->flag)
+        *start->flag = CANCEL_RUNNING;
+    SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)start->flag);
+    SendDlgItemMessageA(dlg, IDC_BOX_TEXT, WM_SETFONT, (WPARAM)GetStockObject(ANSI_VAR_FONT), FALSE);
+}
+
+/* Command 1 stops the work, command 2 (Cancel) cancels it; the box stays
+ * until its command destroys it. */
+static void CancelBox_OnCommand(HWND dlg, int id)
+{
+    volatile int *flag = CancelBox_Flag(dlg);
+    if (flag)
+        *flag = id;
+}
+
+extern "C" INT_PTR CALLBACK UtilsCancelProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        CancelBox_OnInitDialog(dlg, (const CancelBoxStart *)lParam);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == CANCEL_STOPPED || LOWORD(wParam) == CANCEL_BY_USER) {
+            CancelBox_OnCommand(dlg, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+/* Opens the box in the foreground with the focus; the flag (when given) is
+ * cleared at once.  Null after a message when the box cannot be made. */
+extern "C" HWND WINAPI UtilsCancelBox(HWND owner, const char *title, const char *text, int *flag)
+{
+    CancelBoxStart start = { title, text, flag };
+    HWND box = CreateDialogParamA(utilInstance, "CancelBox", owner, UtilsCancelProc, (LPARAM)&start);
+    if (box == NULL) {
+        UtilsMessage("A system error has occurred: Cannot create the Cancel dialog box.");
+        return NULL;
+    }
+    SetForegroundWindow(box);
+    SetFocus(box);
+    return box;
+}
+
+extern "C" int WINAPI UtilsCancelBoxDestroy(HWND box)
+{
+    DestroyWindow(box);
+    return 1;
+}
+
+/* Stops the work as if command `value` had been pressed: stores it in the
+ * flag at once (from any thread) and posts the command to the box.  0 when
+ * the box has no flag. */
+extern "C" int WINAPI UtilsCancelBoxSignal(HWND box, int value)
+{
+    volatile int *flag = CancelBox_Flag(box);
+    if (flag == NULL)
+        return 0;
+    *flag = value;
+    PostMessageA(box, WM_COMMAND, (WPARAM)value, 0);
+    return 1;
+}
+
+extern "C" int WINAPI UtilsCancelBoxText(HWND box, const char *text)
+{
+    SetDlgItemTextA(box, IDC_BOX_TEXT, text);
+    return 1;
+}
