@@ -1,11 +1,12 @@
-#include <windows.h>
+/* The library's entry point: keeps the instance for its dialogs. */
+#include "apiint.h"
 
-static HINSTANCE libraryInstance;
+HINSTANCE apiInstance;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reason;
     (void)reserved;
-    libraryInstance = instance;
+    apiInstance = instance;
     return TRUE;
 }

@@ -1,0 +1,192 @@
+/*
+ * Delete (del): deletes the files matching a pattern and, with -d, the
+ * matching files of every subdirectory and the whole trees whose names
+ * match.  Asks according to the verify level; a failure is shown in a box
+ * that lets the user go on.
+ */
+#include <string.h>
+#include "apiint.h"
+
+struct DeleteRun {
+    ApiReport report;
+    DWORD mask = 0;
+    bool recurse = false;
+    int level = 2;
+    DWORD files = 0, directories = 0;
+};
+
+/* The answer to a question: true to go on, *keep when the item is to stay. */
+static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, int levelAfterAll,
+                       bool *keep)
+{
+    char info[UTILS_FILEINFO_SIZE], text[UTILS_FILEINFO_SIZE + 32];
+    UtilsFileInfo(path, info);
+    Api_Format(text, sizeof text, "%s%s", question, info);
+    switch (run.report.Confirm(text)) {
+    case IDYES:
+        return true;
+    case CONFIRM_YES_TO_ALL:
+        run.level = levelAfterAll;
+        return true;
+    case IDNO:
+        *keep = true;
+        return true;
+    }
+    return false;
+}
+
+/* A failure the user may pass over: true (OK) to go on. */
+static bool Delete_Failed(DeleteRun &run, const char *format, const char *path)
+{
+    BringWindowToTop(run.report.cancelBox);
+    SetForegroundWindow(run.report.cancelBox);
+    return AskOkCancel(format, path) == IDOK;
+}
+
+static bool Delete_Walk(DeleteRun &run, const char *pattern);
+
+/* Deletes a directory's contents, then (when the user agrees) itself. */
+static bool Delete_Directory(DeleteRun &run, const char *path)
+{
+    run.report.Status("Removing directory\r\n%s", path);
+    char all[API_PATH_SIZE];
+    if (!PathJoin(all, path, "*.*")) {
+        ReportPathTooLong("Delete", path);
+        return false;
+    }
+    if (!Delete_Walk(run, all))
+        return false;
+    bool keep = false;
+    if (run.level > 0 && !Delete_Ask(run, "Delete directory\r\n", path, 0, &keep))
+        return false;
+    if (keep)
+        return true;
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (!RemoveDirectoryA(path))
+        return Delete_Failed(run, "Command DELETE: Cannot remove directory %s.", path);
+    run.report.Add("Removed %s\r\n\r\n", path);
+    run.directories++;
+    return true;
+}
+
+static bool Delete_File(DeleteRun &run, const char *path, DWORD attributes)
+{
+    run.report.Status("Deleting file\r\n%s", path);
+    bool special = (attributes & API_RHS_ATTRIBUTES) != 0;
+    bool ask = run.level > 2 || (run.level == 2 && special);
+    bool keep = false;
+    if (ask && !Delete_Ask(run, "Delete file\r\n", path, run.level > 2 ? 2 : 1, &keep))
+        return false;
+    if (keep)
+        return true;
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileA(path))
+        return Delete_Failed(run, "Command DELETE: Cannot delete file %s.", path);
+    run.files++;
+    run.report.Add("Deleted %s\r\n", path);
+    return true;
+}
+
+/* One level of the pattern; false when the walk is to end. */
+static bool Delete_Walk(DeleteRun &run, const char *pattern)
+{
+    if (!strchr(pattern, '\\')) {
+        ReportNotQualified("Delete", pattern);
+        return false;
+    }
+    if (run.recurse && !Api_IsDirectory(pattern)) {
+        char all[API_PATH_SIZE];
+        if (!Api_EntryPath("Delete", pattern, "*.*", all))
+            return false;
+        FindLoop find(all);
+        if (find.Found()) do {
+            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
+                continue;
+            char child[API_PATH_SIZE];
+            if (!Api_ChildPattern("Delete", pattern, find.data.cFileName, child) ||
+                !Delete_Walk(run, child) || run.report.Cancelled())
+                return false;
+        } while (find.Next());
+    }
+    if (run.recurse) {
+        FindLoop find(pattern);
+        if (find.Found()) do {
+            if (!find.IsDirectory() || !find.Passes(run.mask) || find.IsDots())
+                continue;
+            char path[API_PATH_SIZE];
+            if (!Api_EntryPath("Delete", pattern, find.data.cFileName, path) ||
+                !Delete_Directory(run, path) || run.report.Cancelled())
+                return false;
+        } while (find.Next());
+    }
+    int handled = 0;
+    FindLoop find(pattern);
+    if (find.Found()) do {
+        if (find.IsDirectory() || !find.Passes(run.mask))
+            continue;
+        char path[API_PATH_SIZE];
+        handled++;
+        if (!Api_EntryPath("Delete", pattern, find.data.cFileName, path) ||
+            !Delete_File(run, path, find.data.dwFileAttributes) || run.report.Cancelled())
+            return false;
+    } while (find.Next());
+    if (handled > 0)
+        run.report.Add("\r\n");
+    return true;
+}
+
+KORV_COMMAND(Delete)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    DeleteRun run;
+    run.level = Api_Setting("DeleteVerify", 2);
+    bool quiet = Api_Setting("DeleteQuiet", 0) != 0;
+    int index = 1;
+    char letter, *value;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, &value)) != 0) {
+        switch (letter) {
+        case '?': return Api_Usage("delete/del [-d -h -q -r -s -w0/1/2/3] <file name>\r\n - delete a file.");
+        case 'D':
+            run.mask |= FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+            run.recurse = true;
+            break;
+        case 'H': run.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'Q': quiet = true; break;
+        case 'R': run.mask |= FILE_ATTRIBUTE_READONLY; break;
+        case 'S': run.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        case 'W':
+            if (!Api_VerifyLevel(command.word(), value, 3, &run.level))
+                return 1;
+            break;
+        default: return Api_UnknownFlag(command, letter);
+        }
+    }
+    run.level = run.level < 0 ? 0 : run.level > 3 ? 3 : run.level;
+    if (index >= r->argc) {
+        ReportTooFewArgs(command.word());
+        return 1;
+    }
+    char pattern[API_PATH_SIZE];
+    if (!Api_PreparePath(command.word(), r->argv[index], pattern))
+        return 1;
+    if (!PathHasWildCards(pattern) &&
+        (UtilsIsDriveName(pattern) || (!run.recurse && Api_IsDirectory(pattern))) &&
+        !Api_AddAllFiles(command.word(), pattern))
+        return 1;
+    if (!UtilsIsValidPath(pattern) || !run.report.Open("Delete", false))
+        return 1;
+
+    run.report.Add("Deleting %s\r\n\r\n", pattern);
+    Delete_Walk(run, pattern);
+    if (run.directories == 0)
+        run.report.Add("%i files deleted\r\n", (int)run.files);
+    else
+        run.report.Add("%i files deleted, %i directories removed\r\n", (int)run.files, (int)run.directories);
+    return run.report.Finish(quiet);
+}
+
+KORV_COMMAND(Del)
+{
+    return Delete(record);
+}

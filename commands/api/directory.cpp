@@ -1,0 +1,204 @@
+/*
+ * Directory (dir): the entries matching a pattern, optionally through the
+ * matching subdirectories, with counts, byte totals and the free space.
+ * Chdir, Mkdir and Rmdir (cd, md, rd): one system call on the operand.
+ */
+#include <string.h>
+#include "apiint.h"
+
+struct DirRun {
+    ApiReport report;
+    DWORD mask = 0;
+    bool recurse = false;
+    bool quiet = false;
+};
+
+struct DirTotals {
+    DWORD entries = 0;
+    DWORD bytes = 0;
+};
+
+/* Appends one level (subtrees first) and adds its grand totals to *totals;
+ * false when the walk was cancelled or a path was too long. */
+static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
+{
+    DirTotals subtree, level;
+    run.report.Status("Directory of\r\n%s", pattern);
+
+    if (run.recurse) {
+        FindLoop find(pattern);
+        if (find.Found()) do {
+            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
+                continue;
+            char child[API_PATH_SIZE];
+            if (!Api_EntryPath("Directory", pattern, find.data.cFileName, child) ||
+                !Api_AddAllFiles("Directory", child))
+                return false;
+            if (!Dir_Walk(run, child, &subtree) || run.report.Cancelled())
+                return false;
+        } while (find.Next());
+    }
+
+    run.report.Add("Directory of %s\r\n", pattern);
+    for (int pass = 0; pass < 2; pass++) {
+        bool directories = pass == 0;
+        DWORD mask = directories ? run.mask | FILE_ATTRIBUTE_DIRECTORY : run.mask & ~FILE_ATTRIBUTE_DIRECTORY;
+        FindLoop find(pattern);
+        if (find.Found()) do {
+            if (!find.Passes(mask) || find.IsDirectory() != directories)
+                continue;
+            level.entries++;
+            if (!directories)
+                level.bytes += find.data.nFileSizeLow;
+            if (!run.quiet)
+                run.report.List(find.data);
+            if (run.report.Cancelled())
+                return false;
+        } while (find.Next());
+        run.report.FlushListing();
+    }
+
+    if (level.entries == 0)
+        run.report.Add("File %s not found\r\n", pattern);
+    else if (level.bytes > 1024)
+        run.report.Add("Total of %li files, %li Kbytes\r\n", (long)level.entries, (long)(level.bytes / 1024));
+    else
+        run.report.Add("Total of %li files, %li bytes\r\n", (long)level.entries, (long)level.bytes);
+
+    DWORD grandEntries = subtree.entries + level.entries;
+    DWORD grandBytes = subtree.bytes + level.bytes;
+    if (run.recurse) {
+        if (grandBytes > 1024)
+            run.report.Add("Grand total of %li files, %li Kbytes\r\n", (long)grandEntries, (long)(grandBytes / 1024));
+        else
+            run.report.Add("Grand total of %li files, %li bytes\r\n", (long)grandEntries, (long)grandBytes);
+    }
+    run.report.Add("\r\n");
+    totals->entries += grandEntries;
+    totals->bytes += grandBytes;
+    return true;
+}
+
+/* The free-space line for the pattern's drive, or the current one's. */
+static void Dir_FreeSpace(ApiReport &report, const char *pattern)
+{
+    char root[4] = { 0, ':', '\\', 0 };
+    if (pattern[0] != '\0' && pattern[1] == ':') {
+        root[0] = pattern[0];
+    } else {
+        char current[MAX_PATH];
+        if (GetCurrentDirectoryA(sizeof current, current) == 0 || current[1] != ':') {
+            report.Add("Free space on disk unknown");
+            return;
+        }
+        root[0] = current[0];
+    }
+    DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
+    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
+        report.Add("Free space on disk unknown");
+        return;
+    }
+    DWORD space = freeClusters * bytesPerSector * sectorsPerCluster;
+    if (space >= 1024)
+        report.Add("Free space on disk %liK", (long)(space / 1024));
+    else
+        report.Add("Free space on disk %li bytes", (long)space);
+}
+
+KORV_COMMAND(Directory)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    DirRun run;
+    int index = 1;
+    char letter;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
+        switch (letter) {
+        case '?': return Api_Usage("directory/dir [-d -h -q -s] <file name> - list a directory.");
+        case 'D': run.mask |= FILE_ATTRIBUTE_DIRECTORY; run.recurse = true; break;
+        case 'H': run.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'Q': run.quiet = true; break;
+        case 'S': run.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        default: return Api_UnknownFlag(command, letter);
+        }
+    }
+    char pattern[API_PATH_SIZE];
+    if (!Api_PreparePath(command.word(), index < r->argc ? r->argv[index] : "*.*", pattern))
+        return 1;
+    if (Api_IsDirectory(pattern) && !Api_AddAllFiles(command.word(), pattern))
+        return 1;
+    if (!UtilsIsValidPath(pattern) || !run.report.Open("Directory", true))
+        return 1;
+
+    DirTotals totals;
+    Dir_Walk(run, pattern, &totals);
+    Dir_FreeSpace(run.report, pattern);
+    return run.report.Finish(false);
+}
+
+KORV_COMMAND(Dir)
+{
+    return Directory(record);
+}
+
+/* Runs one directory call on the operand as typed; 1001 after its message. */
+static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (WINAPI *call)(const char *),
+                      const char *failure)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    int index = 1;
+    char letter;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
+        if (letter == '?')
+            return Api_Usage(usage);
+        return Api_UnknownFlag(command, letter);
+    }
+    if (index >= r->argc) {
+        ReportTooFewArgs(command.word());
+        return 1;
+    }
+    if (!call(r->argv[index])) {
+        ShowMessage(failure, r->argv[index]);
+        return 1001;
+    }
+    return 0;
+}
+
+static BOOL WINAPI Dir_Create(const char *path)
+{
+    return CreateDirectoryA(path, NULL);
+}
+
+KORV_COMMAND(Chdir)
+{
+    return Dir_Call(record, "chdir/cd <directory name> - change the default directory.",
+                    SetCurrentDirectoryA, "Cannot change to directory \"%s\"");
+}
+
+KORV_COMMAND(Mkdir)
+{
+    return Dir_Call(record, "mkdir/md <directory name> - create a directory.", Dir_Create,
+                    "Cannot create directory \"%s\"");
+}
+
+KORV_COMMAND(Rmdir)
+{
+    return Dir_Call(record, "rmdir/rd <directory name> - remove a directory.", RemoveDirectoryA,
+                    "Cannot remove directory \"%s\"");
+}
+
+KORV_COMMAND(Cd)
+{
+    return Chdir(record);
+}
+
+KORV_COMMAND(Md)
+{
+    return Mkdir(record);
+}
+
+KORV_COMMAND(Rd)
+{
+    return Rmdir(record);
+}

@@ -1,0 +1,155 @@
+/*
+ * The library's message routines, its command messages with their numbers,
+ * the text of the last system error and the host window.
+ */
+#include <stdarg.h>
+#include <string.h>
+#include "apiint.h"
+#include "korvfmt.h"
+
+#define API_CAPTION "Korvex"
+
+void ShowMessage(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KorvMessageV(API_CAPTION, MB_OK | MB_ICONEXCLAMATION, format, args);
+    va_end(args);
+}
+
+/* IDOK or IDCANCEL. */
+int AskOkCancel(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = KorvMessageV(API_CAPTION, MB_OKCANCEL | MB_ICONQUESTION, format, args);
+    va_end(args);
+    return result;
+}
+
+/* IDYES or IDNO. */
+int AskYesNo(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = KorvMessageV(API_CAPTION, MB_YESNO | MB_ICONQUESTION, format, args);
+    va_end(args);
+    return result;
+}
+
+void Api_Format(char *out, size_t size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(out, size, format, args);
+    va_end(args);
+}
+
+/* The command word as the messages show it: at most 31 characters, upper case. */
+struct CommandName {
+    char text[32];
+    explicit CommandName(const char *command)
+    {
+        lstrcpynA(text, command, sizeof text);
+        CharUpperA(text);
+    }
+};
+
+int ReportUnknownFlag(const char *command, char letter)
+{
+    CharUpperBuffA(&letter, 1);
+    ShowMessage("Command %s: Unknown flag %c.", CommandName(command).text, letter);
+    return 1000;
+}
+
+int ReportTooFewArgs(const char *command)
+{
+    ShowMessage("Command %s: Too few arguments were given.", CommandName(command).text);
+    return 1002;
+}
+
+int ReportFileNotFound(const char *command, const char *path)
+{
+    ShowMessage("Command %s: Cannot find the file %s.", CommandName(command).text, path);
+    return 1003;
+}
+
+int ReportCannotCreate(const char *command, const char *path)
+{
+    ShowMessage("Command %s: Cannot create the file %s.", CommandName(command).text, path);
+    return 1003;
+}
+
+int ReportWildCardMismatch(const char *command, const char *source, const char *target)
+{
+    ShowMessage("Command %s: The wild card specifications %s and %s do not match.",
+                CommandName(command).text, source, target);
+    return 1005;
+}
+
+int ReportWFlag(const char *command, const char *digits)
+{
+    ShowMessage("Command %s: The -W flag must be followed by %s.", CommandName(command).text, digits);
+    return 1006;
+}
+
+int ReportNotQualified(const char *command, const char *path)
+{
+    ShowMessage("Command %s: Internal error, %s is not a fully qualified file name.",
+                CommandName(command).text, path);
+    return 1007;
+}
+
+int ReportIsDirectory(const char *command, const char *path)
+{
+    ShowMessage("Command %s: Internal error, %s is a directory not a file.",
+                CommandName(command).text, path);
+    return 1008;
+}
+
+int ReportPathTooLong(const char *command, const char *path)
+{
+    ShowMessage("Command %s: A path would be longer than 255 characters: %s",
+                CommandName(command).text, path);
+    return 1009;
+}
+
+SystemErrorText::SystemErrorText()
+{
+    DWORD error = GetLastError();
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
+                       text, sizeof text, NULL) == 0)
+        lstrcpynA(text, "<unknown error>", sizeof text);
+}
+
+HWND FindHostWindow(void)
+{
+    return FindWindowA("KorvexMainClass", NULL);
+}
+
+DWORD Api_Usage(const char *usage)
+{
+    ShowMessage("%s", usage);
+    return 0;
+}
+
+DWORD Api_UnknownFlag(const OwnedRecord &record, char letter)
+{
+    ReportUnknownFlag(record.word(), letter);
+    return 1;
+}
+
+int Api_Setting(const char *key, int fallback)
+{
+    return (int)GetPrivateProfileIntA(API_SECTION, key, fallback, API_INI);
+}
+
+int Api_VerifyLevel(const char *command, const char *value, int highest, int *level)
+{
+    if (value[0] >= '0' && value[0] <= '0' + highest && value[1] == '\0') {
+        *level = value[0] - '0';
+        return 1;
+    }
+    ReportWFlag(command, highest == 3 ? "0, 1, 2 or 3" : "0, 1, 2, 3 or 4");
+    return 0;
+}

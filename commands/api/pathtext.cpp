@@ -1,0 +1,144 @@
+/* Path parts, bounded path joins and the fields of typed dates and times. */
+#include <string.h>
+#include "pathtext.h"
+
+static size_t PathText_CopyPart(const char *from, size_t length, char *out, size_t size)
+{
+    if (length >= size) {
+        if (size > 0)
+            out[0] = '\0';
+        return 0;
+    }
+    memcpy(out, from, length);
+    out[length] = '\0';
+    return length;
+}
+
+size_t PathDirectory(const char *path, char *out, size_t size)
+{
+    const char *slash = strrchr(path, '\\');
+    return PathText_CopyPart(path, slash ? (size_t)(slash - path) : 0, out, size);
+}
+
+size_t PathFileName(const char *path, char *out, size_t size)
+{
+    const char *slash = strrchr(path, '\\');
+    const char *name = slash ? slash + 1 : path;
+    return PathText_CopyPart(name, strlen(name), out, size);
+}
+
+int PathJoin(char *out, const char *first, const char *second)
+{
+    size_t a = strlen(first);
+    size_t b = second ? strlen(second) + 1 : 0;
+    if (a + b > API_PATH_MAX) {
+        out[0] = '\0';
+        return 0;
+    }
+    memmove(out, first, a);
+    if (second) {
+        out[a] = '\\';
+        memcpy(out + a + 1, second, b - 1);
+    }
+    out[a + b] = '\0';
+    return 1;
+}
+
+int PathChildPattern(const char *pattern, const char *subdirectory, char *out)
+{
+    char directory[API_PATH_SIZE], name[API_PATH_SIZE], child[API_PATH_SIZE];
+    PathDirectory(pattern, directory, sizeof directory);
+    PathFileName(pattern, name, sizeof name);
+    return PathJoin(child, directory, subdirectory) && PathJoin(out, child, name);
+}
+
+int PathHasWildCards(const char *text)
+{
+    return strpbrk(text, "*?") != NULL;
+}
+
+int ParseNumber(const char *text, uint32_t *out)
+{
+    while (*text == ' ')
+        text++;
+    if (*text < '0' || *text > '9')
+        return 0;
+    uint32_t value = 0;
+    for (; *text >= '0' && *text <= '9'; text++)
+        value = value * 10u + (uint32_t)(*text - '0');
+    *out = value;
+    return 1;
+}
+
+#define FIELD_TEXT_MAX 15
+
+/* Cuts a copy of the text into three fields, each running up to the first
+ * non-digit, which ends it; a field that starts with a non-digit is empty.
+ * 0 when the text is too long. */
+static int Fields_Split(const char *text, char *copy, const char *fields[3])
+{
+    size_t length = strlen(text);
+    if (length > FIELD_TEXT_MAX)
+        return 0;
+    memcpy(copy, text, length + 1);
+    char *p = copy;
+    for (int i = 0; i < 3; i++) {
+        fields[i] = p;
+        while (*p >= '0' && *p <= '9')
+            p++;
+        if (*p != '\0')
+            *p++ = '\0';
+    }
+    return 1;
+}
+
+/* The field's value as the 16-bit clock field holds it. */
+static int Fields_Value(const char *field, uint16_t *out)
+{
+    uint32_t value;
+    if (!ParseNumber(field, &value))
+        return 0;
+    *out = (uint16_t)value;
+    return 1;
+}
+
+int DateTextFields(const char *text, uint16_t currentYear,
+                   uint16_t *day, uint16_t *month, uint16_t *year)
+{
+    char copy[FIELD_TEXT_MAX + 1];
+    const char *fields[3];
+    uint16_t d, m, y;
+    if (!Fields_Split(text, copy, fields))
+        return 0;
+    if (!Fields_Value(fields[0], &d) || d > 31)
+        return 0;
+    if (!Fields_Value(fields[1], &m) || m < 1 || m > 12)
+        return 0;
+    if (!Fields_Value(fields[2], &y))
+        return 0;
+    if (y < 100)
+        y = (uint16_t)(currentYear - currentYear % 100 + y);
+    *day = d;
+    *month = m;
+    *year = y;
+    return 1;
+}
+
+int TimeTextFields(const char *text, uint16_t *hour, uint16_t *minute, uint16_t *second)
+{
+    char copy[FIELD_TEXT_MAX + 1];
+    const char *fields[3];
+    uint16_t h, m, s = 0;
+    if (!Fields_Split(text, copy, fields))
+        return 0;
+    if (!Fields_Value(fields[0], &h) || h > 23)
+        return 0;
+    if (!Fields_Value(fields[1], &m) || m > 59)
+        return 0;
+    if (fields[2][0] != '\0' && (!Fields_Value(fields[2], &s) || s > 59))
+        return 0;
+    *hour = h;
+    *minute = m;
+    *second = s;
+    return 1;
+}

@@ -1,0 +1,174 @@
+/*
+ * Rename: gives the entries matching a source pattern the names that the
+ * target pattern derives from them, optionally in every subdirectory, with
+ * the system's move.  A failed rename leaves an existing target in place.
+ */
+#include <string.h>
+#include "apiint.h"
+
+struct RenameRun {
+    ApiReport report;
+    DWORD mask = 0;
+    int level = 3;
+    int count = 0;
+};
+
+/* The target through the wild cards; 0 after a message. */
+static int Rename_Target(const char *sourcePattern, const char *source, const char *targetPattern,
+                         char *target)
+{
+    char completed[4 * API_PATH_SIZE];
+    if (!UtilsWildCardCompleteFileName(sourcePattern, source, targetPattern, completed)) {
+        ReportWildCardMismatch("Rename", sourcePattern, targetPattern);
+        return 0;
+    }
+    if (strlen(completed) > API_PATH_MAX) {
+        ReportPathTooLong("Rename", completed);
+        return 0;
+    }
+    strcpy(target, completed);
+    return 1;
+}
+
+/* The question, where the level asks for one: 1 go on, 0 skip, -1 fail. */
+static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, const char *target,
+                          bool overExisting)
+{
+    /* The lowest level that asks, and the level after "Yes to &All". */
+    int asksFrom = overExisting ? 1 : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 2
+                 : (attributes & API_RHS_ATTRIBUTES) ? 3 : 4;
+    if (run.level < asksFrom)
+        return 1;
+    char sourceInfo[UTILS_FILEINFO_SIZE], targetInfo[UTILS_FILEINFO_SIZE], text[1024];
+    UtilsFileInfo(source, sourceInfo);
+    if (overExisting) {
+        UtilsFileInfo(target, targetInfo);
+        Api_Format(text, sizeof text, "Rename\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
+    } else {
+        Api_Format(text, sizeof text, "Rename\r\n%sto\r\n%s", sourceInfo, target);
+    }
+    switch (run.report.Confirm(text)) {
+    case IDYES:
+        return 1;
+    case CONFIRM_YES_TO_ALL:
+        run.level = asksFrom - 1;
+        return 1;
+    case IDNO:
+        return 0;
+    }
+    return -1;
+}
+
+static bool Rename_Entry(RenameRun &run, const char *source, const char *target)
+{
+    DWORD attributes = GetFileAttributesA(source);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        ReportFileNotFound("Rename", source);
+        return false;
+    }
+    /* A new spelling of the same name is no rename over another entry. */
+    bool sameEntry = lstrcmpiA(source, target) == 0;
+    DWORD existing = sameEntry ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(target);
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
+        ShowMessage("Cannot rename %s because the directory %s already exists.", source, target);
+        return false;
+    }
+    int answer = Rename_Confirm(run, source, attributes, target, existing != INVALID_FILE_ATTRIBUTES);
+    if (answer <= 0)
+        return answer == 0;
+    /* The replacing move keeps the existing target when it fails. */
+    if (!MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        ShowMessage("Cannot rename %s to %s", source, target);
+        return false;
+    }
+    run.report.Add("Renamed %s to %s\r\n", source, target);
+    run.count++;
+    return true;
+}
+
+/* One level: with -d the subdirectories first, then the entries here. */
+static bool Rename_Walk(RenameRun &run, const char *sourcePattern, const char *targetPattern)
+{
+    if (run.mask & FILE_ATTRIBUTE_DIRECTORY) {
+        char sourceAll[API_PATH_SIZE], targetAll[API_PATH_SIZE];
+        if (!Api_EntryPath("Rename", sourcePattern, "*.*", sourceAll) ||
+            !Api_EntryPath("Rename", targetPattern, "*.*", targetAll))
+            return false;
+        FindLoop find(sourceAll);
+        if (find.Found()) do {
+            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
+                continue;
+            char source[API_PATH_SIZE], target[API_PATH_SIZE];
+            char sourceName[API_PATH_SIZE], targetName[API_PATH_SIZE];
+            char sourceChild[API_PATH_SIZE], targetChild[API_PATH_SIZE];
+            if (!Api_EntryPath("Rename", sourcePattern, find.data.cFileName, source))
+                return false;
+            if (!Rename_Target(sourceAll, source, targetAll, target))
+                return false;
+            PathFileName(sourcePattern, sourceName, sizeof sourceName);
+            PathFileName(targetPattern, targetName, sizeof targetName);
+            if (!PathJoin(sourceChild, source, sourceName) || !PathJoin(targetChild, target, targetName)) {
+                ReportPathTooLong("Rename", source);
+                return false;
+            }
+            if (!Rename_Walk(run, sourceChild, targetChild) || run.report.Cancelled())
+                return false;
+        } while (find.Next());
+    }
+    FindLoop find(sourcePattern);
+    if (find.Found()) do {
+        if (!find.Passes(run.mask) || find.IsDots())
+            continue;
+        char source[API_PATH_SIZE], target[API_PATH_SIZE];
+        if (!Api_EntryPath("Rename", sourcePattern, find.data.cFileName, source) ||
+            !Rename_Target(sourcePattern, source, targetPattern, target) ||
+            !Rename_Entry(run, source, target) || run.report.Cancelled())
+            return false;
+    } while (find.Next());
+    run.report.Add("\r\n");
+    return true;
+}
+
+KORV_COMMAND(Rename)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    RenameRun run;
+    run.level = Api_Setting("RenameVerify", 3);
+    bool quiet = Api_Setting("RenameQuiet", 0) != 0;
+    int index = 1;
+    char letter, *value;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, &value)) != 0) {
+        switch (letter) {
+        case '?': return Api_Usage("rename [-d -h -q -s -w0/1/2/3] <file name> <file name>\r\n - copy file.");
+        case 'D': run.mask |= FILE_ATTRIBUTE_DIRECTORY; break;
+        case 'H': run.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'Q': quiet = true; break;
+        case 'S': run.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        case 'W':
+            if (!Api_VerifyLevel(command.word(), value, 4, &run.level))
+                return 1;
+            break;
+        default: return Api_UnknownFlag(command, letter);
+        }
+    }
+    run.level = run.level < 0 ? 0 : run.level > 4 ? 4 : run.level;
+    if (r->argc - index < 2) {
+        ReportTooFewArgs(command.word());
+        return 1;
+    }
+    char source[API_PATH_SIZE], target[API_PATH_SIZE];
+    if (!Api_PreparePath(command.word(), r->argv[index], source) ||
+        !Api_PreparePath(command.word(), r->argv[index + 1], target))
+        return 1;
+    if (!UtilsIsValidPath(source) || !run.report.Open("Rename", false))
+        return 1;
+
+    run.report.Add("Renaming from:\r\n%s\r\nto:\r\n%s\r\n\r\n", source, target);
+    Rename_Walk(run, source, target);
+    if (run.count == 0)
+        run.report.Add("No files renamed");
+    else
+        run.report.Add("%i files renamed.\r\n", run.count);
+    return run.report.Finish(quiet);
+}

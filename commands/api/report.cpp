@@ -1,0 +1,119 @@
+/*
+ * The report sequence of the listing commands: a display buffer (and a
+ * listing) collected under a cancel box, shown in a display box at the end,
+ * and the pieces of the tree walk that every walker shares.
+ */
+#include <stdarg.h>
+#include <string.h>
+#include "apiint.h"
+#include "korvfmt.h"
+
+#define REPORT_LISTING_LINES 256
+#define REPORT_YIELD_MS 50
+
+ApiReport::~ApiReport()
+{
+    if (cancelBox)
+        UtilsCancelBoxDestroy(cancelBox);
+    if (listing)
+        UtilsListingFree(listing);
+    if (buf)
+        DisplayBufFree(buf);
+}
+
+int ApiReport::Open(const char *reportTitle, bool withListing)
+{
+    title = reportTitle;
+    buf = DisplayBufAllocate();
+    if (buf == NULL)
+        return 0;
+    if (withListing && (listing = UtilsListingAllocate(REPORT_LISTING_LINES)) == NULL)
+        return 0;
+    cancelBox = UtilsCancelBox(NULL, title, "", &cancelFlag);
+    lastYield = GetTickCount();
+    return cancelBox != NULL;
+}
+
+void ApiReport::Add(const char *format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(text, sizeof text, format, args);
+    va_end(args);
+    DisplayBufAddText(buf, text);
+}
+
+void ApiReport::Status(const char *format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(text, sizeof text, format, args);
+    va_end(args);
+    UtilsCancelBoxText(cancelBox, text);
+}
+
+void ApiReport::List(const WIN32_FIND_DATAA &find)
+{
+    if (lines >= REPORT_LISTING_LINES)
+        return;
+    char line[UTILS_FILEINFO_SIZE];
+    UtilsFileInfoFormat(&find, line, 0);
+    lstrcpynA(listing[lines++], line, LISTING_ENTRY_SIZE);
+}
+
+void ApiReport::FlushListing()
+{
+    if (lines == 0)
+        return;
+    UtilsListingSort(listing, 0, lines - 1);
+    for (int i = 0; i < lines; i++)
+        DisplayBufAddText(buf, listing[i]);
+    lines = 0;
+}
+
+bool ApiReport::Cancelled()
+{
+    UtilsYield(cancelBox);
+    lastYield = GetTickCount();
+    return cancelFlag != CANCEL_RUNNING;
+}
+
+bool ApiReport::CancelledSometimes()
+{
+    if (GetTickCount() - lastYield < REPORT_YIELD_MS)
+        return cancelFlag != CANCEL_RUNNING;
+    return Cancelled();
+}
+
+int ApiReport::Confirm(const char *text)
+{
+    return UtilsConfirmBox(cancelBox, title, text);
+}
+
+DWORD ApiReport::Finish(bool quiet)
+{
+    UtilsCancelBoxDestroy(cancelBox);
+    cancelBox = NULL;
+    if (listing) {
+        UtilsListingFree(listing);
+        listing = NULL;
+    }
+    if (quiet)
+        return 0;
+    HWND box = DisplayBoxModeless(NULL, title, NULL, DISPLAY_BUTTON_OK, NULL);
+    if (box == NULL)
+        return 1;
+    DisplayBufSetText(box, buf, 1);
+    buf = NULL;
+    DisplayBoxModelessEnable(box);
+    DisplayBoxWait(box);
+    return 0;
+}
+
+bool FindLoop::IsDots() const
+{
+    const char *n = data.cFileName;
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}

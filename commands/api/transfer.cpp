@@ -1,0 +1,338 @@
+/*
+ * The copy and move walk.  A target file is written block by block; a
+ * failed or cancelled transfer removes what it wrote, and a moved source is
+ * deleted only after its copy is complete.
+ */
+#include <string.h>
+#include "transfer.h"
+
+#define TRANSFER_BLOCK 8192
+
+struct TransferRun {
+    const TransferTexts &texts;
+    bool move;
+    ApiReport report;
+    DWORD mask = 0;
+    int level = 2;
+    bool stopOnError = true;
+    int count = 0;
+    char *block = NULL;
+
+    TransferRun(const TransferTexts &t, bool m) : texts(t), move(m) {}
+    ~TransferRun() { if (block) HeapFree(GetProcessHeap(), 0, block); }
+};
+
+/* The confirm box: 1 go on, 0 skip the item, -1 the item fails.  "Yes to
+ * &All" sets the level given. */
+static int Transfer_Ask(TransferRun &run, const char *text, int levelAfterAll)
+{
+    switch (run.report.Confirm(text)) {
+    case IDYES:
+        return 1;
+    case CONFIRM_YES_TO_ALL:
+        run.level = levelAfterAll;
+        return 1;
+    case IDNO:
+        return 0;
+    }
+    return -1;
+}
+
+/* A directory question: No and Cancel both fail. */
+static bool Transfer_AskDirectory(TransferRun &run, const char *format, const char *path)
+{
+    char text[API_PATH_SIZE + 32];
+    Api_Format(text, sizeof text, format, path);
+    return Transfer_Ask(run, text, 2) > 0;
+}
+
+static bool Transfer_MakeDirectory(TransferRun &run, const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return true;
+        ShowMessage(run.texts.dirIsFile, path);
+        return false;
+    }
+    run.report.Status("Creating directory\r\n%s", path);
+    run.report.Add("Creating directory\r\n%s\r\n\r\n", path);
+    if (run.level > 2 && !Transfer_AskDirectory(run, "Create directory:\r\n%s", path))
+        return false;
+    if (!CreateDirectoryA(path, NULL)) {
+        ShowMessage(run.texts.dirFailed, path);
+        return false;
+    }
+    return true;
+}
+
+static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
+{
+    run.report.Status("Removing directory\r\n%s", path);
+    run.report.Add("Removing directory\r\n%s\r\n\r\n", path);
+    if (run.level > 2 && !Transfer_AskDirectory(run, "Remove directory:\r\n%s", path))
+        return false;
+    if (!RemoveDirectoryA(path)) {
+        ShowMessage("Command MOVE: Cannot remove the directory %s.", path);
+        return false;
+    }
+    return true;
+}
+
+/* The question before a file, where the level asks for one: 1 go on,
+ * 0 skip, -1 fail. */
+static int Transfer_Confirm(TransferRun &run, const char *source, const char *target)
+{
+    DWORD existing = GetFileAttributesA(target);
+    bool exists = existing != INVALID_FILE_ATTRIBUTES;
+    bool special = exists && (existing & API_RHS_ATTRIBUTES);
+    if (!(run.level >= 3 || (run.level == 2 && exists) || (run.level >= 1 && special)))
+        return 1;
+    char sourceInfo[UTILS_FILEINFO_SIZE], targetInfo[UTILS_FILEINFO_SIZE], text[1024];
+    UtilsFileInfo(source, sourceInfo);
+    if (exists)
+        UtilsFileInfo(target, targetInfo);
+    if (!run.move && exists)
+        Api_Format(text, sizeof text, "Copy\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
+    else if (!run.move)
+        Api_Format(text, sizeof text, "Copy\r\n%s%s", sourceInfo, target);
+    else if (exists)
+        Api_Format(text, sizeof text, "Overwrite\r\n%swith\r\n%s", sourceInfo, targetInfo);
+    else
+        Api_Format(text, sizeof text, "Move\r\n%sto\r\n%s", sourceInfo, target);
+    return Transfer_Ask(run, text, run.level - 1);
+}
+
+/* Copies the data and the last-write time; on failure or cancel the target
+ * is removed.  The source is untouched. */
+static bool Transfer_Data(TransferRun &run, const char *source, const char *target)
+{
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (in == INVALID_HANDLE_VALUE) {
+        if (run.move)
+            ReportFileNotFound(run.texts.title, source);
+        else
+            ShowMessage("Cannot open file %s:\r\n%s", source, SystemErrorText().text);
+        return false;
+    }
+    /* Creating over an existing target (never deleting it first) keeps it
+     * when the creation fails. */
+    HANDLE out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (out == INVALID_HANDLE_VALUE) {
+        if (run.move)
+            ReportCannotCreate(run.texts.title, target);
+        else
+            ShowMessage("Cannot create file %s:\r\n%s", target, SystemErrorText().text);
+        CloseHandle(in);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0, put = 0;
+        if (!ReadFile(in, run.block, TRANSFER_BLOCK, &got, NULL)) {
+            if (run.move)
+                ShowMessage("Command MOVE: Disk full writing to %s.", target);
+            else
+                ShowMessage("Error reading from file %s:\r\n%s", source, SystemErrorText().text);
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!WriteFile(out, run.block, got, &put, NULL) || put != got) {
+            if (run.move)
+                ShowMessage("Command MOVE: Disk full writing to %s.", target);
+            else
+                ShowMessage("Error writing to file %s:\r\n%s", target, SystemErrorText().text);
+            ok = false;
+            break;
+        }
+        if (run.report.CancelledSometimes()) {
+            ok = false;
+            break;
+        }
+    }
+    FILETIME written;
+    if (ok && GetFileTime(in, NULL, NULL, &written))
+        SetFileTime(out, NULL, NULL, &written);
+    CloseHandle(in);
+    CloseHandle(out);
+    if (!ok)
+        DeleteFileA(target);
+    return ok;
+}
+
+static bool Transfer_File(TransferRun &run, const char *source, const char *target)
+{
+    if (run.block == NULL &&
+        (run.block = (char *)HeapAlloc(GetProcessHeap(), 0, TRANSFER_BLOCK)) == NULL) {
+        ShowMessage("%s", run.texts.noBuffer);
+        return false;
+    }
+    run.report.Status(run.texts.status, source, target);
+    if (lstrcmpiA(source, target) == 0) {
+        ShowMessage(run.texts.toItself, source);
+        return false;
+    }
+    DWORD attributes = GetFileAttributesA(source);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        ReportFileNotFound(run.texts.title, source);
+        return false;
+    }
+    int answer = Transfer_Confirm(run, source, target);
+    if (answer <= 0)
+        return answer == 0;
+    if (!Transfer_Data(run, source, target))
+        return false;
+    SetFileAttributesA(target, attributes);
+    if (run.move && !DeleteFileA(source)) {
+        /* The copy is complete but the source is still there: say so, and
+         * do not count the file as moved. */
+        SystemErrorText error;
+        run.report.Add("Copied %s to %s, but the source remains\r\n", source, target);
+        ShowMessage("Command MOVE: %s was copied but cannot be deleted:\r\n%s", source, error.text);
+        return false;
+    }
+    run.report.Add(run.texts.logged, source, target);
+    run.count++;
+    return true;
+}
+
+/* The target of one entry through the wild cards; 0 after a message. */
+static int Transfer_Target(TransferRun &run, const char *sourcePattern, const char *source,
+                           const char *targetPattern, char *target)
+{
+    char completed[4 * API_PATH_SIZE];
+    if (!UtilsWildCardCompleteFileName(sourcePattern, source, targetPattern, completed)) {
+        ReportWildCardMismatch(run.texts.title, sourcePattern, targetPattern);
+        return 0;
+    }
+    if (strlen(completed) > API_PATH_MAX) {
+        ReportPathTooLong(run.texts.title, completed);
+        return 0;
+    }
+    strcpy(target, completed);
+    return 1;
+}
+
+static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const char *targetPattern);
+
+/* A directory: its target directory, its contents, and for a move the
+ * emptied source directory. */
+static bool Transfer_Tree(TransferRun &run, const char *source, const char *target)
+{
+    char sourceAll[API_PATH_SIZE], targetAll[API_PATH_SIZE];
+    if (!PathJoin(sourceAll, source, "*.*") || !PathJoin(targetAll, target, "*.*")) {
+        ReportPathTooLong(run.texts.title, sourceAll[0] ? target : source);
+        return false;
+    }
+    if (!Transfer_MakeDirectory(run, target) || !Transfer_Walk(run, sourceAll, targetAll))
+        return false;
+    return !run.move || Transfer_RemoveSourceDirectory(run, source);
+}
+
+/* One level; false when the walk is to end. */
+static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const char *targetPattern)
+{
+    FindLoop find(sourcePattern);
+    if (find.Found()) do {
+        if (find.IsDots() || !find.Passes(run.mask))
+            continue;
+        char source[API_PATH_SIZE], target[API_PATH_SIZE];
+        if (!Api_EntryPath(run.texts.title, sourcePattern, find.data.cFileName, source) ||
+            !Transfer_Target(run, sourcePattern, source, targetPattern, target))
+            return false;
+        bool ok = find.IsDirectory() ? Transfer_Tree(run, source, target)
+                                     : Transfer_File(run, source, target);
+        if (!ok && (run.move || run.stopOnError))
+            return false;
+        if (run.report.Cancelled())
+            return false;
+    } while (find.Next());
+    run.report.Add("\r\n");
+    return true;
+}
+
+DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    TransferRun run(texts, move);
+    run.level = Api_Setting(texts.verifyKey, 2);
+    bool quiet = Api_Setting(texts.quietKey, 0) != 0;
+    run.stopOnError = move || Api_Setting("CopyError", 1) != 0;
+    int index = 1;
+    char letter, *value;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, &value)) != 0) {
+        switch (letter) {
+        case '?': return Api_Usage(texts.usage);
+        case 'D': run.mask |= FILE_ATTRIBUTE_DIRECTORY; break;
+        case 'E':
+            if (move)
+                return Api_UnknownFlag(command, letter);
+            run.stopOnError = false;
+            break;
+        case 'H': run.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'Q': quiet = true; break;
+        case 'S': run.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        case 'W':
+            if (!Api_VerifyLevel(command.word(), value, 3, &run.level))
+                return 1;
+            break;
+        default: return Api_UnknownFlag(command, letter);
+        }
+    }
+    run.level = run.level < 0 ? 0 : run.level > 3 ? 3 : run.level;
+    if (index >= r->argc) {
+        ReportTooFewArgs(command.word());
+        return 1;
+    }
+
+    char source[API_PATH_SIZE], target[API_PATH_SIZE];
+    if (!Api_PreparePath(command.word(), r->argv[index], source))
+        return 1;
+    bool sourceIsDirectory = false;
+    if (!PathHasWildCards(source)) {
+        DWORD attributes = GetFileAttributesA(source);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            ReportFileNotFound(texts.title, source);
+            return 1;
+        }
+        sourceIsDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (sourceIsDirectory)
+            run.mask |= FILE_ATTRIBUTE_DIRECTORY;
+    }
+    if (index + 1 < r->argc) {
+        if (!Api_PreparePath(command.word(), r->argv[index + 1], target))
+            return 1;
+    } else {
+        DWORD length = GetCurrentDirectoryA(sizeof target, target);
+        if (length == 0 || length > API_PATH_MAX) {
+            ReportPathTooLong(command.word(), "");
+            return 1;
+        }
+    }
+    DWORD existing = GetFileAttributesA(target);
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
+        char name[API_PATH_SIZE];
+        PathFileName(source, name, sizeof name);
+        if (!PathJoin(target, target, name)) {
+            ReportPathTooLong(command.word(), source);
+            return 1;
+        }
+    } else if (existing != INVALID_FILE_ATTRIBUTES && sourceIsDirectory) {
+        ShowMessage(texts.dirOverFile, source, target);
+        return 1;
+    }
+    if (!UtilsIsValidPath(source) || !UtilsIsValidPath(target) || !run.report.Open(texts.title, false))
+        return 1;
+
+    run.report.Add(texts.heading, source, target);
+    Transfer_Walk(run, source, target);
+    if (run.count == 0)
+        run.report.Add("%s", texts.none);
+    else
+        run.report.Add(texts.summary, run.count);
+    return run.report.Finish(quiet);
+}
