@@ -1,13 +1,508 @@
+/*
+ * Display boxes: the scrolling, read-only text windows of every command.
+ * A box belongs to the thread that opens it, which runs its messages in
+ * DisplayBoxWait (modeless) or DisplayBoxModal; boxes of different threads
+ * run side by side.
+ */
+#include <string.h>
 #include "korvutil.h"
+#include "displaybox_int.h"
+#include "displaybox_res.h"
+#include "displaybuf_fill.h"
+#include "printengine.h"
 #include "utilsint.h"
 
-/* Placeholder until the display box lands. */
+static_assert(DISPLAY_LIMIT == DISPLAY_TEXT_LIMIT, "one text limit for boxes and buffers");
+
+#define DISPLAY_ROW_HEIGHT   20
+#define DISPLAY_BUTTON_WIDTH 36
+#define DISPLAY_PRINT_WIDTH  39
+#define VUETRIX_INI "Vuetrix.Ini"
+
+UINT displayFindMessage;
+
+/* Module-wide on purpose, one per process: the layout units, the table and
+ * the place of the next box, which every box of every thread in the process
+ * shares.  Not locked: boxes only store whole rectangles, and two threads
+ * racing through the first initialisation register the same class twice. */
+static struct {
+    bool initialised;
+    HACCEL accelerators;
+    int unitX, unitY, frameWidth, frameHeight;
+    DisplayRect next;
+    LONG open;          /* boxes of this process now open */
+} display;
+
+/* Old systems get three-dimensional dialog controls when the "3D" key of
+ * the settings asks for them; this runs when the library is loaded. */
+static bool DisplayBox_Start3D(void)
+{
+    extern IMAGE_DOS_HEADER __ImageBase;
+    OSVERSIONINFOA version;
+
+    if (GetPrivateProfileIntA("Korvex", "3D", 0, KORVEX_INI) == 0)
+        return false;
+    memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionExA(&version) || version.dwMajorVersion >= 4)
+        return false;
+    HMODULE ctl3d = LoadLibraryA("ctl3d32.dll");
+    if (ctl3d == NULL)
+        return false;
+    typedef BOOL(WINAPI * Ctl3dProc)(HINSTANCE);
+    Ctl3dProc reg = (Ctl3dProc)(void *)GetProcAddress(ctl3d, "Ctl3dRegister");
+    Ctl3dProc subclass = (Ctl3dProc)(void *)GetProcAddress(ctl3d, "Ctl3dAutoSubclass");
+    if (reg)
+        reg((HINSTANCE)&__ImageBase);
+    if (subclass)
+        subclass((HINSTANCE)&__ImageBase);
+    return true;
+}
+[[maybe_unused]] static const bool display3D = DisplayBox_Start3D();
+
+/* Loads the table, registers the class and reads the box size, once per
+ * process; false (after the message) while the table cannot be loaded. */
+static bool DisplayBox_Initialise(void)
+{
+    WNDCLASSA wc;
+
+    if (display.initialised)
+        return true;
+    display.accelerators = LoadAcceleratorsA(utilInstance, "DisplayBoxAccel");
+    if (display.accelerators == NULL) {
+        UtilsMessage("A system error has occurred: Cannot load the Display accelerator table.");
+        return false;
+    }
+
+    memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = DisplayBoxProc;
+    wc.cbWndExtra = sizeof(DisplayBoxData *);
+    wc.hInstance = utilInstance;
+    wc.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = DISPLAYBOX_CLASS;
+    RegisterClassA(&wc);    /* a second registration fails harmlessly */
+
+    HDC screen = GetDC(NULL);
+    display.unitX = GetDeviceCaps(screen, LOGPIXELSX) / 8;
+    display.unitY = GetDeviceCaps(screen, LOGPIXELSY) / 8;
+    ReleaseDC(NULL, screen);
+    display.frameWidth = 2 * GetSystemMetrics(SM_CXFRAME);
+    display.frameHeight = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+
+    display.next.left = CW_USEDEFAULT;
+    display.next.top = CW_USEDEFAULT;
+    display.next.width = (int)GetPrivateProfileIntA("Display", "Width",
+        display.frameWidth + 24 * display.unitX, VUETRIX_INI);
+    display.next.height = (int)GetPrivateProfileIntA("Display", "Depth",
+        display.frameHeight + 16 * display.unitY, VUETRIX_INI);
+    displayFindMessage = RegisterWindowMessageA(FINDMSGSTRINGA);
+    display.initialised = true;
+    return true;
+}
+
+DisplayBoxData *DisplayBox_Data(HWND box)
+{
+    return (DisplayBoxData *)GetWindowLongPtrA(box, 0);
+}
+
+HWND DisplayBox_TextOf(HWND box)
+{
+    if (box == NULL || !IsWindow(box) || !DisplayBox_Initialise())
+        return NULL;
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data == NULL || !IsWindow(data->text))
+        return NULL;
+    return data->text;
+}
+
+char *DisplayBox_CopyText(HWND text, DWORD *length)
+{
+    DWORD size = (DWORD)SendMessageA(text, WM_GETTEXTLENGTH, 0, 0) + 1;
+    char *copy = (char *)HeapAlloc(GetProcessHeap(), 0, size);
+    if (copy == NULL) {
+        UtilsMessage(DISPLAY_NO_MEMORY);
+        return NULL;
+    }
+    *length = (DWORD)SendMessageA(text, WM_GETTEXT, size, (LPARAM)copy);
+    copy[*length] = '\0';
+    return copy;
+}
+
+bool DisplayBox_HasText(HWND box, HWND text)
+{
+    char title[255];
+    if (SendMessageA(text, WM_GETTEXTLENGTH, 0, 0) > 0)
+        return true;
+    GetWindowTextA(box, title, sizeof title);
+    UtilsMessage(DISPLAY_EMPTY, title);
+    return false;
+}
+
+/* Puts the caret at position at and brings it into view. */
+static void DisplayBox_Caret(HWND text, LONG at)
+{
+    CHARRANGE range = { at, at };
+    SendMessageA(text, EM_EXSETSEL, 0, (LPARAM)&range);
+    SendMessageA(text, EM_SCROLLCARET, 0, 0);
+}
+
+/* The creation parameters of a box. */
+struct DisplayBoxCreate {
+    UINT buttons;
+    int *result;
+};
+
+static HWND DisplayBox_Button(HWND box, const char *label, int id, int x, int width)
+{
+    HWND button = CreateWindowExA(0, "BUTTON", label, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                                  x, 0, width, DISPLAY_ROW_HEIGHT, box, (HMENU)(INT_PTR)id,
+                                  utilInstance, NULL);
+    if (button)
+        SendMessageA(button, WM_SETFONT, (WPARAM)GetStockObject(ANSI_VAR_FONT), FALSE);
+    return button;
+}
+
+/* The text control below the top row; OK and Cancel at the right end. */
+static void DisplayBox_Layout(HWND box, int width, int height)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data == NULL)
+        return;
+    MoveWindow(data->text, 0, DISPLAY_ROW_HEIGHT, width, height - DISPLAY_ROW_HEIGHT, TRUE);
+    if (data->ok && data->cancel) {
+        MoveWindow(data->ok, width - 2 * DISPLAY_BUTTON_WIDTH, 0, DISPLAY_BUTTON_WIDTH, DISPLAY_ROW_HEIGHT, TRUE);
+        MoveWindow(data->cancel, width - DISPLAY_BUTTON_WIDTH, 0, DISPLAY_BUTTON_WIDTH, DISPLAY_ROW_HEIGHT, TRUE);
+    } else {
+        HWND single = data->ok ? data->ok : data->cancel;
+        MoveWindow(single, width - DISPLAY_BUTTON_WIDTH, 0, DISPLAY_BUTTON_WIDTH, DISPLAY_ROW_HEIGHT, TRUE);
+    }
+}
+
+static BOOL DisplayBox_OnCreate(HWND box, const CREATESTRUCTA *create)
+{
+    const DisplayBoxCreate *params = (const DisplayBoxCreate *)create->lpCreateParams;
+    DisplayBoxData *data = (DisplayBoxData *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *data);
+    if (data == NULL)
+        return FALSE;
+    SetWindowLongPtrA(box, 0, (LONG_PTR)data);
+    InterlockedIncrement(&display.open);
+    data->result = params->result;
+
+    data->text = CreateWindowExA(0, "RichEdit", "",
+        WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_READONLY | ES_NOHIDESEL |
+        ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
+        0, DISPLAY_ROW_HEIGHT, 0, 0, box, (HMENU)IDC_DISPLAY_TEXT, utilInstance, NULL);
+    if (data->text == NULL)
+        return FALSE;
+    SendMessageA(data->text, EM_LIMITTEXT, 0, 0);
+    /* The box counts on holding its whole limit, whatever the control's
+     * own default is. */
+    if ((DWORD)SendMessageA(data->text, EM_GETLIMITTEXT, 0, 0) < DISPLAY_LIMIT)
+        SendMessageA(data->text, EM_EXLIMITTEXT, 0, DISPLAY_LIMIT);
+    SendMessageA(data->text, WM_SETFONT, (WPARAM)GetStockObject(ANSI_FIXED_FONT), FALSE);
+
+    UINT buttons = params->buttons & (DISPLAY_BUTTON_OK | DISPLAY_BUTTON_CANCEL);
+    if (buttons == 0)
+        buttons = DISPLAY_BUTTON_OK;
+    if (buttons & DISPLAY_BUTTON_OK)
+        data->ok = DisplayBox_Button(box, "OK", IDM_DISPLAY_OK, 0, DISPLAY_BUTTON_WIDTH);
+    if (buttons & DISPLAY_BUTTON_CANCEL)
+        data->cancel = DisplayBox_Button(box, "Cancel", IDM_DISPLAY_CANCEL, 0, DISPLAY_BUTTON_WIDTH);
+    DisplayBox_Button(box, "Find", IDM_DISPLAY_FIND, 0, DISPLAY_BUTTON_WIDTH);
+    DisplayBox_Button(box, "Save", IDM_DISPLAY_SAVE, DISPLAY_BUTTON_WIDTH, DISPLAY_BUTTON_WIDTH);
+    DisplayBox_Button(box, "Print", IDM_DISPLAY_PRINT, 2 * DISPLAY_BUTTON_WIDTH, DISPLAY_PRINT_WIDTH);
+
+    RECT client;
+    GetClientRect(box, &client);
+    DisplayBox_Layout(box, client.right, client.bottom);
+    return TRUE;
+}
+
+static void DisplayBox_OnDestroy(HWND box)
+{
+    DisplayBox_EndFind(box);
+}
+
+static void DisplayBox_OnNcDestroy(HWND box)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data == NULL)
+        return;
+    SetWindowLongPtrA(box, 0, 0);
+    HeapFree(GetProcessHeap(), 0, data);
+    InterlockedDecrement(&display.open);
+}
+
+/* Every move or resize of a box decides where the next one opens. */
+static void DisplayBox_StorePlace(HWND box)
+{
+    RECT r;
+    if (IsIconic(box) || !GetWindowRect(box, &r))
+        return;
+    display.next.left = r.left;
+    display.next.top = r.top;
+    display.next.width = r.right - r.left;
+    display.next.height = r.bottom - r.top;
+}
+
+static void DisplayBox_OnSize(HWND box, int width, int height)
+{
+    DisplayBox_StorePlace(box);
+    DisplayBox_Layout(box, width, height);
+}
+
+static void DisplayBox_OnSetFocus(HWND box)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data && data->text)
+        SetFocus(data->text);
+}
+
+static void DisplayBox_OnGetMinMaxInfo(MINMAXINFO *info)
+{
+    info->ptMinTrackSize.x = display.frameWidth + 11 * display.unitX;
+    info->ptMinTrackSize.y = display.frameHeight + 12 * display.unitX;
+}
+
+/* OK or Cancel: the result is stored and the box goes. */
+static void DisplayBox_Close(HWND box, int result)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data && data->result)
+        *data->result = result;
+    DestroyWindow(box);
+}
+
+static void DisplayBox_Print(HWND box)
+{
+    char title[256];
+    DisplayBoxData *data = DisplayBox_Data(box);
+    GetWindowTextA(box, title, sizeof title);
+    PrintDisplayBoxText(box, data->text, title);
+}
+
+static void DisplayBox_OnCommand(HWND box, int id)
+{
+    switch (id) {
+    case IDM_DISPLAY_OK:     DisplayBox_Close(box, 1); break;
+    case IDM_DISPLAY_CANCEL: DisplayBox_Close(box, 2); break;
+    case IDM_DISPLAY_FIND:   DisplayBox_Find(box); break;
+    case IDM_DISPLAY_SAVE:   DisplayBox_Save(box); break;
+    case IDM_DISPLAY_PRINT:  DisplayBox_Print(box); break;
+    }
+}
+
 extern "C" LRESULT WINAPI DisplayBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{ return DefWindowProcA(hwnd, msg, wParam, lParam); }
-extern "C" int WINAPI DisplayBoxModal(HWND, const char *, const char *, UINT, int *) { return 0; }
-extern "C" HWND WINAPI DisplayBoxModeless(HWND, const char *, const char *, UINT, int *) { return NULL; }
-extern "C" int WINAPI DisplayBoxModelessEnable(HWND) { return 0; }
-extern "C" int WINAPI DisplayBoxSetText(HWND, const char *) { return 0; }
-extern "C" int WINAPI DisplayBoxAddText(HWND, const char *) { return 0; }
-extern "C" int WINAPI DisplayBoxWait(HWND) { return 0; }
-extern "C" int WINAPI DisplayBoxTranslateAccelerator(MSG *) { return 0; }
+{
+    if (msg == displayFindMessage && msg != 0) {
+        DisplayBox_OnFindMessage(hwnd, (const FINDREPLACEA *)lParam);
+        return 0;
+    }
+    switch (msg) {
+    case WM_CREATE:
+        return DisplayBox_OnCreate(hwnd, (const CREATESTRUCTA *)lParam) ? 0 : -1;
+    case WM_DESTROY:
+        DisplayBox_OnDestroy(hwnd);
+        return 0;
+    case WM_NCDESTROY:
+        DisplayBox_OnNcDestroy(hwnd);
+        break;
+    case WM_MOVE:
+        DisplayBox_StorePlace(hwnd);
+        return 0;
+    case WM_SIZE:
+        DisplayBox_OnSize(hwnd, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SETFOCUS:
+        DisplayBox_OnSetFocus(hwnd);
+        return 0;
+    case WM_GETMINMAXINFO:
+        DisplayBox_OnGetMinMaxInfo((MINMAXINFO *)lParam);
+        return 0;
+    case WM_COMMAND:
+        DisplayBox_OnCommand(hwnd, LOWORD(wParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            PostMessageA(hwnd, WM_COMMAND, IDM_DISPLAY_OK, 0);   /* closing counts as OK */
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+/* Opens a box at the next box rectangle, cascading from the open ones;
+ * null after the message when it cannot be created. */
+static HWND DisplayBox_Open(HWND owner, const char *title, UINT buttons, int *result)
+{
+    DisplayBoxCreate params = { buttons, result };
+
+    if (!DisplayBox_Initialise())
+        return NULL;
+    if (display.open > 0)
+        display.next = DisplayRect_Cascade(display.next, GetSystemMetrics(SM_CXSIZE),
+            GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    DisplayRect at = display.next;
+    HWND box = CreateWindowExA(0, DISPLAYBOX_CLASS, title ? title : "",
+                               WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                               at.left, at.top, at.width, at.height,
+                               owner, NULL, utilInstance, &params);
+    if (box == NULL)
+        UtilsMessage("A system error has occurred: Cannot create a display window.");
+    return box;
+}
+
+/* Shows an opened box in front with the focus in its text. */
+static void DisplayBox_Show(HWND box)
+{
+    ShowWindow(box, SW_SHOWNORMAL);
+    UpdateWindow(box);
+    SetForegroundWindow(box);
+    SetFocus(box);
+}
+
+extern "C" HWND WINAPI DisplayBoxModeless(HWND owner, const char *title, const char *text,
+                                          UINT buttons, int *result)
+{
+    HWND box = DisplayBox_Open(owner, title, buttons, result);
+    if (box == NULL)
+        return NULL;
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data->ok)
+        EnableWindow(data->ok, FALSE);
+    if (data->cancel)
+        EnableWindow(data->cancel, FALSE);
+    if (text)
+        DisplayBoxAddText(box, text);
+    DisplayBox_Show(box);
+    if (result)
+        *result = 0;
+    return box;
+}
+
+extern "C" int WINAPI DisplayBoxModal(HWND owner, const char *title, const char *text,
+                                      UINT buttons, int *result)
+{
+    MSG msg;
+
+    if (result == NULL)
+        return -1;
+    HWND box = DisplayBox_Open(owner, title, buttons, result);
+    if (box == NULL)
+        return 0;
+    if (text)
+        DisplayBoxAddText(box, text);
+    DisplayBox_Show(box);
+    if (owner)
+        EnableWindow(owner, FALSE);
+    *result = 0;
+    /* The loop also ends when something else destroyed the box, or the
+     * thread is asked to quit (the request is passed on). */
+    while (*result == 0 && IsWindow(box)) {
+        BOOL got = GetMessageA(&msg, NULL, 0, 0);
+        if (got == 0)
+            PostQuitMessage((int)msg.wParam);
+        if (got <= 0)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (IsWindow(box))
+        DestroyWindow(box);
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetFocus(owner);
+    }
+    return *result;
+}
+
+extern "C" int WINAPI DisplayBoxModelessEnable(HWND box)
+{
+    if (box == NULL || !IsWindow(box) || GetWindowLongPtrA(box, 0) == 0)
+        return 0;
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data->ok)
+        EnableWindow(data->ok, TRUE);
+    if (data->cancel)
+        EnableWindow(data->cancel, TRUE);
+    SetForegroundWindow(box);
+    SetFocus(box);
+    return 1;
+}
+
+extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
+{
+    HWND control = DisplayBox_TextOf(box);
+    if (control == NULL || text == NULL)
+        return 0;
+    size_t held = (size_t)SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
+    if (held + strlen(text) > DISPLAY_LIMIT)
+        return 0;
+    DisplayBox_Caret(control, (LONG)held);
+    SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
+    DisplayBox_Caret(control, (LONG)held);
+    return 1;
+}
+
+void DisplayBox_Replace(HWND control, const char *text)
+{
+    SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
+    DisplayBox_Caret(control, 0);
+}
+
+extern "C" int WINAPI DisplayBoxSetText(HWND box, const char *text)
+{
+    HWND control = DisplayBox_TextOf(box);
+    if (control == NULL || text == NULL)
+        return 0;
+    size_t length = strlen(text);
+    if (length > DISPLAY_LIMIT)
+        length = DISPLAY_LIMIT;
+    char *copy = (char *)HeapAlloc(GetProcessHeap(), 0, length + 1);
+    if (copy == NULL)
+        return 0;
+    memcpy(copy, text, length);
+    copy[length] = '\0';
+    DisplayBox_Replace(control, copy);
+    HeapFree(GetProcessHeap(), 0, copy);
+    return 1;
+}
+
+extern "C" int WINAPI DisplayBoxWait(HWND box)
+{
+    MSG msg;
+
+    if (box == NULL || !IsWindow(box))
+        return 0;
+    SetForegroundWindow(box);
+    SetFocus(box);
+    while (IsWindow(box)) {
+        BOOL got = GetMessageA(&msg, box, 0, 0);
+        if (got == 0)
+            PostQuitMessage((int)msg.wParam);
+        if (got <= 0)
+            break;
+        if (!DisplayBoxTranslateAccelerator(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return 1;
+}
+
+extern "C" int WINAPI DisplayBoxTranslateAccelerator(MSG *msg)
+{
+    char className[sizeof DISPLAYBOX_CLASS + 1];
+
+    if (msg == NULL || msg->hwnd == NULL || !display.initialised)
+        return 0;
+    /* The top-level window itself, not an owner: a dialog that a box owns
+     * keeps its own keys. */
+    HWND top = GetAncestor(msg->hwnd, GA_ROOT);
+    if (top == NULL || GetClassNameA(top, className, sizeof className) == 0 ||
+        strcmp(className, DISPLAYBOX_CLASS) != 0)
+        return 0;
+    return TranslateAcceleratorA(top, display.accelerators, msg);
+}

@@ -1,0 +1,358 @@
+#include "displaytest.h"
+
+/* ---- The text limit of a box ---- */
+
+struct LimitCase {
+    const char *name;
+    size_t held;        /* characters added first */
+    size_t added;       /* then these */
+    int accepted;
+};
+
+static void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayBoxLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(DisplayBoxLimit, AddTextTakesTheWholeTextOrNothing)
+{
+    const LimitCase &c = GetParam();
+    WriteSettings("");
+    HWND box = DisplayBoxModeless(NULL, "Limit", NULL, 1, NULL);
+    ASSERT_NE(box, nullptr);
+    std::string first = Lines(c.held), second = std::string(c.added, 'y');
+    ASSERT_EQ(DisplayBoxAddText(box, first.c_str()), 1);
+    EXPECT_EQ(DisplayBoxAddText(box, second.c_str()), c.accepted);
+    std::string shown = DisplayBoxText(box);
+    EXPECT_EQ(shown.size(), c.accepted ? c.held + c.added : c.held);
+    EXPECT_EQ(shown, c.accepted ? first + second : first);
+    DestroyWindow(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayBoxLimit, testing::Values(
+    LimitCase{ "ExactlyTheLimitInOne", 0, 262144, 1 },
+    LimitCase{ "OneMoreThanTheLimitInOne", 0, 262145, 0 },
+    LimitCase{ "LastCharacterFits", 262143, 1, 1 },
+    LimitCase{ "TwoWhereOneFits", 262143, 2, 0 },
+    LimitCase{ "NothingFitsAFullBox", 262144, 1, 0 },
+    LimitCase{ "EmptyTextToAFullBox", 262144, 0, 1 }),
+    [](const testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
+
+TEST(DisplayBoxSetText, CutsAtTheLimitAndPutsTheCaretAtTheStart)
+{
+    WriteSettings("");
+    HWND box = DisplayBoxModeless(NULL, "Set", "replaced\r\n", 1, NULL);
+    ASSERT_NE(box, nullptr);
+    std::string text = Lines(262144 + 500);
+    EXPECT_EQ(DisplayBoxSetText(box, text.c_str()), 1);
+    EXPECT_EQ(DisplayBoxText(box), text.substr(0, 262144));
+    CHARRANGE caret = Selection(box);
+    EXPECT_EQ(caret.cpMin, 0);
+    EXPECT_EQ(caret.cpMax, 0);
+    DestroyWindow(box);
+}
+
+TEST(DisplayBoxText, AddTextLeavesTheCaretAtTheStartOfWhatWasAdded)
+{
+    WriteSettings("");
+    HWND box = DisplayBoxModeless(NULL, "Caret", "first line\r\n", 1, NULL);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(DisplayBoxAddText(box, "second line\r\n"), 1);
+    CHARRANGE caret = Selection(box);
+    EXPECT_EQ(caret.cpMin, 12);
+    EXPECT_EQ(caret.cpMax, 12);
+    EXPECT_EQ(DisplayBoxText(box), "first line\r\nsecond line\r\n");
+    DestroyWindow(box);
+}
+
+TEST(DisplayBoxText, AClosedBoxTakesNothing)
+{
+    WriteSettings("");
+    HWND box = DisplayBoxModeless(NULL, "Gone", "text\r\n", 1, NULL);
+    ASSERT_NE(box, nullptr);
+    DestroyWindow(box);
+    DisplayBuf *buf = DisplayBufAllocate();
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(DisplayBufAddText(buf, "kept"), 1);
+    EXPECT_EQ(DisplayBoxAddText(box, "more"), 0);
+    EXPECT_EQ(DisplayBoxSetText(box, "more"), 0);
+    EXPECT_EQ(DisplayBufSetText(box, buf, 1), 0);
+    EXPECT_STREQ(buf->text, "kept") << "the buffer stays the caller's";
+    EXPECT_EQ(DisplayBoxModelessEnable(box), 0);
+    EXPECT_EQ(DisplayBoxWait(box), 0);
+    EXPECT_EQ(DisplayBoxWait(NULL), 0);
+    EXPECT_EQ(DisplayBoxAddText(NULL, "more"), 0);
+    EXPECT_EQ(DisplayBufFree(buf), 1);
+}
+
+/* ---- Display buffers ---- */
+
+TEST(DisplayBuf, OverfullBufferShowsTheNoticeAtItsEnd)
+{
+    WriteSettings("");
+    DisplayBuf *buf = DisplayBufAllocate();
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(buf->length, 0u);
+    EXPECT_EQ(buf->capacity, 32768u);
+    EXPECT_STREQ(buf->text, "");
+
+    std::string line = Lines(1000), expected;
+    int added;
+    while ((added = DisplayBufAddText(buf, line.c_str())) == 1)
+        expected += line;
+    EXPECT_EQ(expected.size(), 262000u);
+    EXPECT_EQ(buf->length, 262144u) << "marked full";
+    EXPECT_EQ(DisplayBufAddText(buf, "x"), 0) << "a full buffer refuses everything";
+
+    HWND box = DisplayBoxModeless(NULL, "Buffer", "gone\r\n", 1, NULL);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(DisplayBufSetText(box, buf, 1), 1);
+    EXPECT_EQ(DisplayBoxText(box), expected + kNotice);
+    DestroyWindow(box);
+}
+
+TEST(DisplayBuf, BufferBelowTheLimitIsShownAsItStands)
+{
+    WriteSettings("");
+    DisplayBuf *buf = DisplayBufAllocate();
+    ASSERT_NE(buf, nullptr);
+    std::string text = Lines(262143);
+    EXPECT_EQ(DisplayBufAddText(buf, text.substr(0, 40000).c_str()), 1);
+    EXPECT_EQ(DisplayBufAddText(buf, text.substr(40000).c_str()), 1);
+    EXPECT_EQ(buf->length, 262143u);
+    HWND box = DisplayBoxModeless(NULL, "Buffer", NULL, 1, NULL);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(DisplayBufSetText(box, buf, 0), 1);
+    EXPECT_EQ(DisplayBoxText(box), text);
+    CHARRANGE caret = Selection(box);
+    EXPECT_EQ(caret.cpMax, 0);
+    EXPECT_EQ(DisplayBufFree(buf), 1);
+    DestroyWindow(box);
+}
+
+/* ---- Find, through the system's Find dialog ---- */
+
+/* Opens the box's Find dialog with its button; null when none opened. */
+static HWND OpenFind(CommandBox &open)
+{
+    EXPECT_TRUE(PressButton(open.box, "Find"));
+    return WaitForWindow("#32770", "Find", open.thread.id);
+}
+
+/* Types the pattern as a user would, ticks or clears Match case, and
+ * presses Find Next. */
+static void FindNext(HWND find, const char *pattern, bool matchCase)
+{
+    HWND edit = GetDlgItem(find, 0x480);
+    if (pattern) {
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        TypeText(edit, pattern);
+    }
+    HWND check = FindChild(find, "Button", "Match &case");
+    ASSERT_NE(check, nullptr);
+    if ((SendMessageA(check, BM_GETCHECK, 0, 0) == BST_CHECKED) != matchCase) {
+        PressButton(find, "Match &case");
+        EXPECT_TRUE(WaitUntil([&] { return (SendMessageA(check, BM_GETCHECK, 0, 0) == BST_CHECKED) == matchCase; }));
+    }
+    EXPECT_TRUE(PressButton(find, "&Find Next"));
+}
+
+/* Waits for the "not found" box of the pattern and answers it. */
+static void ExpectNotFound(CommandBox &open, const char *pattern)
+{
+    HWND message = WaitForMsgBox(open.thread.id);
+    ASSERT_NE(message, nullptr);
+    MsgBoxInfo info = ReadMsgBox(message);
+    EXPECT_EQ(info.caption, "Find");
+    EXPECT_EQ(info.text, std::string("\"") + pattern + "\" not found");
+    EXPECT_EQ(info.icon, "warning");
+    PressKey(message, VK_RETURN);
+    EXPECT_TRUE(WaitGone(message));
+}
+
+static void CloseFindAndBox(CommandBox &open, HWND find)
+{
+    PressButton(find, "Cancel");
+    EXPECT_TRUE(WaitGone(find));
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
+
+struct FindCase {
+    const char *name;
+    const char *text;
+    const char *pattern;
+    bool matchCase;
+    long found;         /* -1: not found */
+};
+
+static void PrintTo(const FindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayBoxFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(DisplayBoxFind, SelectsTheMatchOrSaysItIsNotThere)
+{
+    const FindCase &c = GetParam();
+    WriteSettings("");
+    CommandBox open(c.text);
+    HWND find = OpenFind(open);
+    ASSERT_NE(find, nullptr);
+    FindNext(find, c.pattern, c.matchCase);
+    if (c.found < 0) {
+        ExpectNotFound(open, c.pattern);
+        EXPECT_EQ(Selection(open.box).cpMax, 0);
+    } else {
+        long end = c.found + (long)strlen(c.pattern);
+        EXPECT_TRUE(WaitUntil([&] { return Selection(open.box).cpMax == end; }));
+        EXPECT_EQ(Selection(open.box).cpMin, c.found);
+    }
+    CloseFindAndBox(open, find);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayBoxFind, testing::Values(
+    FindCase{ "AnyCase", "xABCx", "abc", false, 1 },
+    FindCase{ "MatchCaseMisses", "xABCx", "abc", true, -1 },
+    FindCase{ "MatchCaseHits", "xabcABCx", "ABC", true, 4 },
+    FindCase{ "OnALaterLine", "first\r\nsecond xABCx\r\n", "abc", false, 15 },
+    FindCase{ "LastCharacters", "one two", "TWO", false, 4 },
+    FindCase{ "AccentedLettersAnyCase", "caf\xc9 au lait", "caf\xe9", false, 0 }),
+    [](const testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+
+TEST(DisplayBoxFindNext, ContinuesAfterTheMatchAndSearchesTheTextAsItWasOpened)
+{
+    WriteSettings("");
+    CommandBox open("abc and ABC\r\n");
+    HWND find = OpenFind(open);
+    ASSERT_NE(find, nullptr);
+    FindNext(find, "abc", false);
+    EXPECT_TRUE(WaitUntil([&] { return Selection(open.box).cpMax == 3; }));
+    FindNext(find, NULL, false);
+    EXPECT_TRUE(WaitUntil([&] { return Selection(open.box).cpMax == 11; }));
+    EXPECT_EQ(Selection(open.box).cpMin, 8);
+
+    EXPECT_EQ(DisplayBoxAddText(open.box, "abc added later\r\n"), 1);
+    SendMessageA(GetDlgItem(open.box, 200), EM_SETSEL, 11, 11);
+    FindNext(find, NULL, false);
+    ExpectNotFound(open, "abc");
+    CloseFindAndBox(open, find);
+}
+
+TEST(DisplayBoxFindNext, OnlyOneFindDialogIsOpenAtATime)
+{
+    WriteSettings("");
+    CommandBox first("first abc\r\n", 1, true, "First");
+    CommandBox second("second abc\r\n", 1, true, "Second");
+    HWND find = OpenFind(first);
+    ASSERT_NE(find, nullptr);
+    /* The second box's Find, then its Save: once the Save dialog is up,
+     * the Find command has been handled. */
+    PressButton(second.box, "Find");
+    PressButton(second.box, "Save");
+    HWND save = WaitForWindow("#32770", "Save As", second.thread.id);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(WaitForWindow("#32770", "Find", second.thread.id, 0), nullptr);
+    PressButton(save, "Cancel");
+    EXPECT_TRUE(WaitGone(save));
+
+    /* Once the first dialog has closed, the second box may search. */
+    PressButton(find, "Cancel");
+    EXPECT_TRUE(WaitGone(find));
+    HWND again = OpenFind(second);
+    ASSERT_NE(again, nullptr);
+    CloseFindAndBox(second, again);
+    PressButton(first.box, "OK");
+    EXPECT_EQ(first.Finish(), 1u);
+}
+
+TEST(DisplayBoxFindNext, ClosingTheBoxEndsItsFind)
+{
+    WriteSettings("");
+    CommandBox first("first abc\r\n", 1, true, "First");
+    HWND find = OpenFind(first);
+    ASSERT_NE(find, nullptr);
+    PressButton(first.box, "OK");
+    EXPECT_EQ(first.Finish(), 1u);
+    EXPECT_FALSE(IsWindow(find));
+
+    CommandBox second("second abc\r\n", 1, true, "Second");
+    HWND again = OpenFind(second);
+    ASSERT_NE(again, nullptr);
+    CloseFindAndBox(second, again);
+}
+
+/* ---- Find and Save of an empty box ---- */
+
+class DisplayBoxEmpty : public testing::TestWithParam<const char *> {};
+
+TEST_P(DisplayBoxEmpty, SaysTheBoxIsEmpty)
+{
+    WriteSettings("");
+    CommandBox open("", 1, true, "Nothing here");
+    EXPECT_TRUE(PressButton(open.box, GetParam()));
+    HWND message = WaitForMsgBox(open.thread.id);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(ReadMsgBox(message).text, "The display box \"Nothing here\" is empty.");
+    PressKey(message, VK_RETURN);
+    EXPECT_TRUE(WaitGone(message));
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayBoxEmpty, testing::Values("Find", "Save"),
+    [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+/* ---- Save, through the system's Save dialog ---- */
+
+/* The edit in which the Save dialog takes the file name. */
+static HWND FileNameEdit(HWND dialog)
+{
+    HWND name = GetDlgItem(dialog, 0x47c);          /* the file name box */
+    if (name && lstrcmpiA(ClassName(name).c_str(), "Edit") != 0)
+        name = FindChild(name, "Edit", NULL);
+    return name ? name : GetDlgItem(dialog, 0x480);
+}
+
+/* Saves the box to path as a user does; the Save dialog's edit held the
+ * offered name first. */
+static void SaveAs(CommandBox &open, const std::string &path, std::string *offered)
+{
+    EXPECT_TRUE(PressButton(open.box, "Save"));
+    HWND dialog = WaitForWindow("#32770", "Save As", open.thread.id);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = FileNameEdit(dialog);
+    ASSERT_NE(edit, nullptr);
+    *offered = WindowText(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    TypeText(edit, path.c_str());
+    HWND save = FindChild(dialog, "Button", "&Save");
+    ASSERT_NE(save, nullptr);
+    PressButton(dialog, "&Save");
+    EXPECT_TRUE(WaitGone(dialog));
+}
+
+TEST(DisplayBoxSave, WritesEveryCharacterAndOffersTheFileAgain)
+{
+    WriteSettings("");
+    const std::string text = "Directory of C:\\DATA\r\n\r\nA        TXT\r\nlast line, last character:X";
+    CommandBox open(text);
+    std::string dir = FreshDir("display_save"), path = dir + "\\listing.txt", offered;
+    SaveAs(open, path, &offered);
+    EXPECT_EQ(offered, "");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == text; })) << ReadFileText(path);
+
+    /* The next Save offers the same file; saving over it replaces it. */
+    EXPECT_EQ(DisplayBoxSetText(open.box, "short"), 1);
+    SaveAs(open, path, &offered);
+    EXPECT_NE(offered.find("listing.txt"), std::string::npos) << offered;
+    HWND confirm = WaitForWindow("#32770", NULL, open.thread.id, 3000);
+    if (confirm && FindChild(confirm, "Button", "&Yes"))
+        PressButton(confirm, "&Yes");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == "short"; })) << ReadFileText(path);
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
