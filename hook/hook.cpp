@@ -8,12 +8,17 @@
  */
 #include "korvhook.h"
 
-#define SHARED __attribute__((section(".shared"), shared))
+/* One record, so that the four fields keep their order in the section. */
+struct HookShared {
+    HHOOK hook;
+    HWND target;
+    WORD virtualKey;
+    WORD modifiers;
+};
 
-static HHOOK hook SHARED = 0;
-static HWND target SHARED = 0;
-static WORD virtualKey SHARED = VK_SPACE;
-static WORD modifiers SHARED = HOTKEY_MOD_CONTROL | HOTKEY_MOD_ALT;
+static HookShared shared __attribute__((section(".shared"), shared)) = {
+    0, 0, VK_SPACE, HOTKEY_MOD_CONTROL | HOTKEY_MOD_ALT
+};
 
 /* Per process: the module handle of this copy of the library. */
 static HINSTANCE hookInstance;
@@ -45,13 +50,13 @@ extern "C" LRESULT CALLBACK HotKeyHookProc(int code, WPARAM removal, LPARAM mess
     if (code >= 0) {
         MSG *msg = (MSG *)message;
         if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
-            && LOWORD(msg->wParam) == virtualKey
-            && HotKey_CurrentModifiers() == modifiers) {
-            PostMessageA(target, WM_USER, 0, 0);
+            && LOWORD(msg->wParam) == shared.virtualKey
+            && HotKey_CurrentModifiers() == shared.modifiers) {
+            PostMessageA(shared.target, WM_USER, 0, 0);
             msg->message = WM_NULL;
         }
     }
-    return CallNextHookEx(hook, code, removal, message);
+    return CallNextHookEx(shared.hook, code, removal, message);
 }
 
 /* Installs the hook for every thread of the desktop; returns its handle, or
@@ -61,20 +66,27 @@ extern "C" HHOOK WINAPI HotKeyActivate(HWND window)
     HOOKPROC proc = (HOOKPROC)(void *)GetProcAddress(hookInstance, "HotKeyHookProc");
     if (proc == NULL)
         return 0;
-    hook = SetWindowsHookExA(WH_GETMESSAGE, proc, hookInstance, 0);
-    target = window;
-    return hook;
+    /* The target first: the hook may run in another process before
+     * SetWindowsHookExA returns, and a post to window 0 would land in the
+     * queue of whichever thread saw the key. */
+    shared.target = window;
+    shared.hook = SetWindowsHookExA(WH_GETMESSAGE, proc, hookInstance, 0);
+    return shared.hook;
 }
 
+/* Removes the hook; non-zero when the system removed it. */
 extern "C" BOOL WINAPI HotKeyDeactivate(void)
 {
-    return UnhookWindowsHookEx(hook);
+    BOOL removed = UnhookWindowsHookEx(shared.hook);
+    if (removed)
+        shared.hook = 0;
+    return removed;
 }
 
 extern "C" int WINAPI HotKeySetKey(WORD key, int control, int shift, int alt)
 {
-    virtualKey = key;
-    modifiers = (WORD)((control ? HOTKEY_MOD_CONTROL : 0) | (shift ? HOTKEY_MOD_SHIFT : 0)
-                       | (alt ? HOTKEY_MOD_ALT : 0));
+    shared.virtualKey = key;
+    shared.modifiers = (WORD)((control ? HOTKEY_MOD_CONTROL : 0) | (shift ? HOTKEY_MOD_SHIFT : 0)
+                              | (alt ? HOTKEY_MOD_ALT : 0));
     return 1;
 }

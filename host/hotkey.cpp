@@ -1,0 +1,119 @@
+/*
+ * The hot-key choice.  The key table is built once from the key-name
+ * strings of the program and lives as long as the process; the current
+ * choice is the host's, and the hook keeps its own copy in its shared
+ * section.  Host window thread only.
+ */
+#include <windows.h>
+#include "korvhook.h"
+#include "keyname.h"
+#include "parse.h"
+#include "resource.h"
+#include "settings.h"
+#include "hotkey.h"
+
+struct KeyEntry {
+    char keyName[KEYNAME_SIZE];
+    WORD keyCode;
+};
+
+struct HotKeyChoice {
+    WORD hotKey;
+    int withControl, withShift, withAlt;
+};
+
+/* Module-wide on purpose: the table is made once for the process, and the
+ * choice is the one the hook was last given. */
+static KeyEntry *keyTable;
+static HotKeyChoice current;
+static HINSTANCE hostModule;
+
+static void HotKey_Apply(const HotKeyChoice &choice)
+{
+    HotKeySetKey(choice.hotKey, choice.withControl, choice.withShift, choice.withAlt);
+}
+
+int LoadHotKeyTable(HINSTANCE module)
+{
+    if (keyTable != NULL)
+        return 1;
+    keyTable = (KeyEntry *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY,
+                                     KEYNAME_COUNT * sizeof *keyTable);
+    if (keyTable == NULL) {
+        HostMessage("There is insufficient free memory to allocate a buffer neede by Korvex");
+        return 0;
+    }
+    hostModule = module;
+    for (int id = 0; id < KEYNAME_COUNT; id++) {
+        char text[256] = "";
+        LoadStringA(module, IDS_KEYNAME_FIRST + id, text, sizeof text);
+        KeyName_Parse(text, keyTable[id].keyName, sizeof keyTable[id].keyName,
+                      &keyTable[id].keyCode);
+    }
+
+    current.hotKey = (WORD)GetPrivateProfileIntA("Korvex", "HotKey", VK_SPACE, KORVEX_INI);
+    current.withControl = GetPrivateProfileIntA("Korvex", "Control", 1, KORVEX_INI) != 0;
+    current.withShift = GetPrivateProfileIntA("Korvex", "Shift", 0, KORVEX_INI) != 0;
+    current.withAlt = GetPrivateProfileIntA("Korvex", "Alt", 1, KORVEX_INI) != 0;
+    HotKey_Apply(current);
+    return 1;
+}
+
+static void HotKeyBox_OnInitDialog(HWND dialog, const HotKeyChoice &choice)
+{
+    HWND list = GetDlgItem(dialog, IDC_HOTKEY_LIST);
+    int selection = -1;
+    for (int i = 0; i < KEYNAME_COUNT; i++) {
+        SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)keyTable[i].keyName);
+        if (selection < 0 && keyTable[i].keyCode == choice.hotKey)
+            selection = i;
+    }
+    SendMessageA(list, CB_SETCURSEL, (WPARAM)selection, 0);
+    CheckDlgButton(dialog, IDC_HOTKEY_CONTROL, choice.withControl ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_HOTKEY_SHIFT, choice.withShift ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_HOTKEY_ALT, choice.withAlt ? BST_CHECKED : BST_UNCHECKED);
+}
+
+/* OK takes the selected key and the ticks; without a selection it does
+ * nothing and the dialog stays open. */
+static void HotKeyBox_OnOk(HWND dialog, HotKeyChoice *choice)
+{
+    LRESULT selection = SendDlgItemMessageA(dialog, IDC_HOTKEY_LIST, CB_GETCURSEL, 0, 0);
+    if (selection < 0 || selection >= KEYNAME_COUNT)
+        return;
+    choice->hotKey = keyTable[selection].keyCode;
+    choice->withControl = IsDlgButtonChecked(dialog, IDC_HOTKEY_CONTROL) == BST_CHECKED;
+    choice->withShift = IsDlgButtonChecked(dialog, IDC_HOTKEY_SHIFT) == BST_CHECKED;
+    choice->withAlt = IsDlgButtonChecked(dialog, IDC_HOTKEY_ALT) == BST_CHECKED;
+    EndDialog(dialog, 1);
+}
+
+static INT_PTR CALLBACK HotKeyBox_Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        HotKeyBox_OnInitDialog(dialog, *(HotKeyChoice *)lParam);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK)
+            HotKeyBox_OnOk(dialog, (HotKeyChoice *)GetWindowLongPtrA(dialog, DWLP_USER));
+        else if (LOWORD(wParam) == IDCANCEL)
+            EndDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void ChooseHotKey(HWND owner)
+{
+    HotKeyChoice choice = current;
+    if (DialogBoxParamA(hostModule, "HotKeyBox", owner, HotKeyBox_Proc, (LPARAM)&choice) != 1)
+        return;
+    current = choice;
+    Settings_WriteInt("Korvex", "HotKey", current.hotKey);
+    Settings_WriteInt("Korvex", "Control", current.withControl);
+    Settings_WriteInt("Korvex", "Shift", current.withShift);
+    Settings_WriteInt("Korvex", "Alt", current.withAlt);
+    HotKey_Apply(current);
+}

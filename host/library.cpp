@@ -1,0 +1,251 @@
+/*
+ * The library table, the dispatcher and the built-in commands load,
+ * unload and libraries/libs.
+ *
+ * A command thread holds a reference of its own to its library for as long
+ * as it runs, so that unload, or the end of the host, never pulls the code
+ * from under a running command: the reference is taken before the thread
+ * starts and dropped by FreeLibraryAndExitThread when the command returns.
+ */
+#include <windows.h>
+#include <string.h>
+#include "korvutil.h"
+#include "libnames.h"
+#include "parse.h"
+#include "library.h"
+
+#define LIBRARY_LIMIT 16
+#define BASIC_LIBRARY "korvapi.dll"
+#define EXTENSIONS_SIZE 512         /* the settings value: 511 characters */
+
+#define TEXT_CANNOT_LOAD "Cannot load the command library \"%s\" needed by Korvex.  Check that you " \
+    "have this file either in the same directory as Korvex or in your Windows directory."
+
+struct LibraryEntry {
+    HMODULE module;
+    char fileName[LIBRARY_NAME_SIZE];
+};
+
+/* The host's one table, module-wide on purpose: the host window thread is
+ * its only user. */
+static struct {
+    LibraryEntry entries[LIBRARY_LIMIT];
+    int entryCount;
+    int ready;
+} table;
+
+/* What a command thread starts with: the command, its record and the
+ * thread's own reference to the library. */
+struct CommandStart {
+    CommandProc proc;
+    CommandRecord *record;
+    HMODULE module;
+};
+
+/* Loads a library into the next entry; shows the failure message and
+ * leaves the table unchanged when the name is too long or will not load. */
+static int Library_Add(const char *name, int fits)
+{
+    LibraryEntry *entry = &table.entries[table.entryCount];
+    HMODULE module = fits ? LoadLibraryA(name) : NULL;
+    if (module == NULL) {
+        HostMessage(TEXT_CANNOT_LOAD, name);
+        return 0;
+    }
+    lstrcpynA(entry->fileName, name, sizeof entry->fileName);
+    entry->module = module;
+    table.entryCount++;
+    return 1;
+}
+
+int LoadLibraries(void)
+{
+    char list[EXTENSIONS_SIZE];
+    char name[LIBRARY_NAME_SIZE];
+    int fits;
+
+    table.entryCount = 0;
+    if (!Library_Add(BASIC_LIBRARY, 1))
+        return 0;
+
+    GetPrivateProfileStringA("Extensions", "Extensions", "", list, sizeof list, KORVEX_INI);
+    for (const char *next = Extensions_Next(list, name, sizeof name, &fits); next != NULL;
+         next = Extensions_Next(next, name, sizeof name, &fits)) {
+        if (table.entryCount == LIBRARY_LIMIT) {
+            HostMessage("Warning: Korvex has tried to load more than the limit of %i extension "
+                        "libraries.  You need to reduce the number of libraries specified in "
+                        "Korvex.Ini.", LIBRARY_LIMIT);
+            break;
+        }
+        Library_Add(name, fits);
+    }
+    table.ready = 1;
+    return 1;
+}
+
+void FreeLibraries(void)
+{
+    for (int i = 0; i < table.entryCount; i++)
+        FreeLibrary(table.entries[i].module);
+    table.entryCount = 0;
+    table.ready = 0;
+}
+
+static void Library_FreeRecord(CommandRecord *record)
+{
+    HeapFree(GetProcessHeap(), 0, record);
+}
+
+/* load <library> */
+static void Builtin_Load(CommandRecord *record)
+{
+    if (record->argc < 2)
+        HostMessage("Syntax: load <library>");
+    else if (table.entryCount == LIBRARY_LIMIT)
+        HostMessage("You already have the maximum of %i libraries loaded.  You will have to "
+                    "remove one or more libraries before you can add any more.", LIBRARY_LIMIT);
+    else if (Library_Add(record->argv[1], strlen(record->argv[1]) < LIBRARY_NAME_SIZE))
+        HostMessage("Library %s loaded.", record->argv[1]);
+    Library_FreeRecord(record);
+}
+
+/* unload <library>: the first extension entry of that name, quietly
+ * nothing when there is none. */
+static void Builtin_Unload(CommandRecord *record)
+{
+    if (record->argc < 2) {
+        HostMessage("Syntax: unload <library>");
+        Library_FreeRecord(record);
+        return;
+    }
+    for (int i = 1; i < table.entryCount; i++) {
+        if (lstrcmpiA(table.entries[i].fileName, record->argv[1]) != 0)
+            continue;
+        FreeLibrary(table.entries[i].module);
+        memmove(&table.entries[i], &table.entries[i + 1],
+                (size_t)(table.entryCount - i - 1) * sizeof table.entries[0]);
+        table.entryCount--;
+        HostMessage("Library %s unloaded.", record->argv[1]);
+        break;
+    }
+    Library_FreeRecord(record);
+}
+
+/* libraries, libs: the extension entries in a display box. */
+static void Builtin_Libraries(CommandRecord *record)
+{
+    if (table.entryCount == 1) {
+        HostMessage("There are no additional Korvex libraries loaded.");
+    } else {
+        HWND box = DisplayBoxModeless(NULL, "Korvex Libraries", NULL, DISPLAY_BUTTON_OK, NULL);
+        if (box != NULL) {
+            DisplayBoxAddText(box, "Libraries loaded:\r\n");
+            for (int i = 1; i < table.entryCount; i++) {
+                DisplayBoxAddText(box, table.entries[i].fileName);
+                DisplayBoxAddText(box, "\r\n");
+            }
+            DisplayBoxModelessEnable(box);
+            DisplayBoxWait(box);
+        }
+    }
+    Library_FreeRecord(record);
+}
+
+static const struct {
+    const char *name;
+    void (*run)(CommandRecord *record);
+} builtins[] = {
+    { "load", Builtin_Load },
+    { "unload", Builtin_Unload },
+    { "libraries", Builtin_Libraries },
+    { "libs", Builtin_Libraries },
+};
+
+/* The command's thread: runs it, then drops the thread's reference to the
+ * library without returning into code that may be gone. */
+static DWORD WINAPI Command_Thread(LPVOID parameter)
+{
+    CommandStart start = *(CommandStart *)parameter;
+    HeapFree(GetProcessHeap(), 0, parameter);
+    DWORD code = start.proc(start.record);
+    FreeLibraryAndExitThread(start.module, code);
+    return code;
+}
+
+/* The command export of a library's module, or NULL.  A module's entry
+ * point is never a command, whatever it is exported as. */
+static CommandProc Command_Find(HMODULE module, const char *name)
+{
+    FARPROC address = GetProcAddress(module, name);
+    if (address == NULL)
+        return NULL;
+    const IMAGE_DOS_HEADER *dos = (const IMAGE_DOS_HEADER *)module;
+    const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)((const BYTE *)module + dos->e_lfanew);
+    if ((const BYTE *)address == (const BYTE *)module + nt->OptionalHeader.AddressOfEntryPoint)
+        return NULL;
+    return (CommandProc)(void *)address;
+}
+
+/* Starts the command on a thread of its own, which owns the record from
+ * then on.  Returns 0 (after its message, with the record freed) when no
+ * thread could be started. */
+static int Command_Start(CommandProc proc, CommandRecord *record)
+{
+    CommandStart *start = (CommandStart *)HeapAlloc(GetProcessHeap(), 0, sizeof *start);
+    HMODULE module = NULL;
+    if (start != NULL && GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                            (LPCSTR)(void *)proc, &module)) {
+        start->proc = proc;
+        start->record = record;
+        start->module = module;
+        HANDLE thread = CreateThread(NULL, 0, Command_Thread, start, 0, NULL);
+        if (thread != NULL) {
+            CloseHandle(thread);
+            return 1;
+        }
+        FreeLibrary(module);
+    }
+    HostMessage("Korvex cannot start the command \"%s\".", record->argv[0]);
+    HeapFree(GetProcessHeap(), 0, start);
+    Library_FreeRecord(record);
+    return 0;
+}
+
+void DispatchCommand(const char *typed)
+{
+    if (!table.ready)
+        return;
+    CommandRecord *record = (CommandRecord *)HeapAlloc(GetProcessHeap(), 0, sizeof *record);
+    if (record == NULL) {
+        HostMessage("Korvex has run out of memory while processing the command:\r\n%s", typed);
+        return;
+    }
+    if (!ParseCommandLine(typed, record)) {
+        Library_FreeRecord(record);
+        return;
+    }
+
+    for (const auto &builtin : builtins) {
+        if (lstrcmpiA(record->argv[0], builtin.name) == 0) {
+            builtin.run(record);
+            return;
+        }
+    }
+
+    char name[KORV_LINE_SIZE];
+    FormExportName(record->argv[0], name, sizeof name);
+    if (Dispatch_IsCommandName(name)) {
+        for (int i = 0; i < table.entryCount; i++) {
+            CommandProc proc = Command_Find(table.entries[i].module, name);
+            if (proc != NULL) {
+                Command_Start(proc, record);
+                return;
+            }
+        }
+    }
+
+    char directory[MAX_PATH];
+    Launch_Directory(record->argv[0], directory, sizeof directory);
+    UtilsLaunchApp(record->argv[0], record->tail, directory, 0, 0, 0);
+    Library_FreeRecord(record);
+}

@@ -1,0 +1,20 @@
+/*
+ * The table of loaded command libraries and the dispatcher.  Everything
+ * here runs on the host's window thread.
+ */
+#ifndef LIBRARY_H
+#define LIBRARY_H
+
+/* Loads the basic library into entry 0 and the extensions named in the
+ * settings after it.  Returns 0 (after its message) only when the basic
+ * library cannot be loaded. */
+int LoadLibraries(void);
+
+/* Releases every entry in use, entry 0 first; the table is then empty. */
+void FreeLibraries(void);
+
+/* Runs one typed command line: a built-in command on this thread, a
+ * library's command on a thread of its own, or else the launcher. */
+void DispatchCommand(const char *typed);
+
+#endif

@@ -1,0 +1,311 @@
+/*
+ * The main window procedure and its handlers.  Host window thread only:
+ * command threads never touch this window.
+ */
+#include <windows.h>
+#include <string.h>
+#include "korvcmd.h"
+#include "korvhook.h"
+#include "hotkey.h"
+#include "library.h"
+#include "parse.h"
+#include "resource.h"
+#include "settings.h"
+#include "mainwnd.h"
+
+#define HISTORY_LIMIT 64
+
+static HostWindow *Host_Of(HWND window)
+{
+    return (HostWindow *)GetWindowLongPtrA(window, GWLP_USERDATA);
+}
+
+static void Host_TrimWorkingSet(void)
+{
+    SetProcessWorkingSetSize(GetCurrentProcess(), (SIZE_T)-1, (SIZE_T)-1);
+}
+
+void HostWindow_Hide(HostWindow *host)
+{
+    ShowWindow(host->window, SW_HIDE);
+    Host_TrimWorkingSet();
+}
+
+/* Places the command box and the buttons for the client width. */
+static void Host_LayOut(HostWindow *host, int clientWidth)
+{
+    const HostLayout &l = host->layout;
+    host->buttonGap = (clientWidth - 2 * l.buttonWidth) / 3;
+    int buttonTop = l.lineDepth + 2 * l.gap;
+    MoveWindow(host->command, l.gap, l.gap, clientWidth - 2 * l.gap, 3 * l.lineDepth + 2 * l.gap, TRUE);
+    MoveWindow(host->ok, host->buttonGap, buttonTop, l.buttonWidth, l.lineDepth, TRUE);
+    MoveWindow(host->cancel, l.buttonWidth + 2 * host->buttonGap, buttonTop, l.buttonWidth,
+               l.lineDepth, TRUE);
+}
+
+/* Puts the line at the top of the history unless it is the top entry
+ * already; the oldest entry makes room only for a line that is added. */
+static void Host_RecordHistory(HostWindow *host, const char *text)
+{
+    LRESULT count = SendMessageA(host->command, CB_GETCOUNT, 0, 0);
+    int differs = 1;
+    if (count > 0 && SendMessageA(host->command, CB_GETLBTEXTLEN, 0, 0) <= KORV_TYPED_MAX) {
+        char first[KORV_TYPED_MAX + 1] = "";
+        SendMessageA(host->command, CB_GETLBTEXT, 0, (LPARAM)first);
+        differs = strcmp(first, text) != 0;
+    }
+    if (!differs)
+        return;
+    if (count >= HISTORY_LIMIT)
+        SendMessageA(host->command, CB_DELETESTRING, HISTORY_LIMIT - 1, 0);
+    SendMessageA(host->command, CB_INSERTSTRING, 0, (LPARAM)text);
+}
+
+/* OK or Enter: runs the line, records it and hides the window; an empty
+ * box keeps the window. */
+static void Host_OnOk(HostWindow *host)
+{
+    char text[KORV_TYPED_MAX + 1];
+    GetWindowTextA(host->command, text, sizeof text);
+    if (text[0] == '\0')
+        return;
+    DispatchCommand(text);
+    Host_RecordHistory(host, text);
+    SendMessageA(host->command, CB_SETCURSEL, 0, 0);
+    SendMessageA(host->command, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    HostWindow_Hide(host);
+}
+
+static void Host_OnCommand(HostWindow *host, int id)
+{
+    switch (id) {
+    case IDM_MAIN_OK:
+        Host_OnOk(host);
+        break;
+    case IDM_MAIN_CANCEL:
+        SetWindowTextA(host->command, "");
+        HostWindow_Hide(host);
+        break;
+    }
+}
+
+/* Returns 1 when the system command was handled here. */
+static int Host_OnSysCommand(HostWindow *host, WPARAM command)
+{
+    switch (command) {
+    case IDM_SYS_HOTKEY:
+        ChooseHotKey(host->window);
+        return 1;
+    case IDM_SYS_FONT:
+        ChooseHostFont(host);
+        return 1;
+    case IDM_SYS_ABOUT:
+        ShowAboutBox(host->window, host->module);
+        return 1;
+    }
+    if ((command & 0xFFF0) == SC_MINIMIZE) {
+        HostWindow_Hide(host);
+        return 1;
+    }
+    return 0;
+}
+
+/* The hook's request, or a second start: up, on top and in front. */
+static void Host_OnShowRequest(HostWindow *host)
+{
+    ShowWindow(host->window, SW_RESTORE);
+    BringWindowToTop(host->window);
+    SetForegroundWindow(host->window);
+}
+
+static void Host_OnPaint(HostWindow *host)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(host->window, &paint);
+    char directory[MAX_PATH];
+    DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
+    if (length == 0 || length >= sizeof directory)
+        lstrcpynA(directory, "No current directory", sizeof directory);
+    HGDIOBJ old = SelectObject(dc, host->font);
+    SetBkMode(dc, TRANSPARENT);
+    const HostLayout &l = host->layout;
+    TextOutA(dc, l.gap, 3 * l.gap + 2 * l.lineDepth, directory, lstrlenA(directory));
+    SelectObject(dc, old);
+    EndPaint(host->window, &paint);
+}
+
+static void Host_WritePlace(HostWindow *host)
+{
+    RECT r;
+    GetWindowRect(host->window, &r);
+    Settings_WriteInt("Korvex", "Left", r.left);
+    Settings_WriteInt("Korvex", "Top", r.top);
+}
+
+static void Host_OnSize(HostWindow *host, UINT state, int cx, int cy)
+{
+    if (state != SIZE_RESTORED)
+        return;
+    Host_WritePlace(host);
+    Settings_WriteInt("Korvex", "Width", cx);
+    Settings_WriteInt("Korvex", "Depth", cy);
+    Host_LayOut(host, cx);
+    InvalidateRect(host->window, NULL, TRUE);
+}
+
+/* Only the width can change: the height is held at the fixed client
+ * height. */
+static void Host_OnGetMinMaxInfo(HostWindow *host, MINMAXINFO *info)
+{
+    int depth = host->layout.clientDepth + GetSystemMetrics(SM_CYCAPTION)
+                + 2 * GetSystemMetrics(SM_CYFRAME);
+    info->ptMinTrackSize.x = host->layout.minWidth + 2 * GetSystemMetrics(SM_CXFRAME);
+    info->ptMinTrackSize.y = depth;
+    info->ptMaxTrackSize.y = depth;
+}
+
+void HostWindow_End(HostWindow *host)
+{
+    if (host->ended)
+        return;
+    host->ended = 1;
+    if (host->hookInstalled)
+        HotKeyDeactivate();
+    host->hookInstalled = 0;
+    FreeLibraries();
+    DestroyWindow(host->window);
+}
+
+static void Host_OnDestroy(HostWindow *host)
+{
+    if (host->font != NULL && host->font != (HFONT)GetStockObject(SYSTEM_FONT))
+        DeleteObject(host->font);
+    host->font = NULL;
+    PostQuitMessage(0);
+}
+
+static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) {
+        HostWindow *created = (HostWindow *)((CREATESTRUCTA *)lParam)->lpCreateParams;
+        created->window = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)created);
+    }
+    HostWindow *host = Host_Of(window);
+    if (host == NULL)
+        return DefWindowProcA(window, msg, wParam, lParam);
+
+    switch (msg) {
+    case WM_COMMAND:
+        Host_OnCommand(host, LOWORD(wParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        if (Host_OnSysCommand(host, wParam))
+            return 0;
+        break;
+    case WM_USER:
+        Host_OnShowRequest(host);
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(host->command);
+        return 0;
+    case WM_PAINT:
+        Host_OnPaint(host);
+        return 0;
+    case WM_MOVE:
+        if (!IsIconic(window))
+            Host_WritePlace(host);
+        return 0;
+    case WM_SIZE:
+        Host_OnSize(host, (UINT)wParam, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_GETMINMAXINFO:
+        Host_OnGetMinMaxInfo(host, (MINMAXINFO *)lParam);
+        return 0;
+    case WM_CLOSE:
+        HostWindow_End(host);
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam)
+            HostWindow_End(host);
+        return 0;
+    case WM_DESTROY:
+        Host_OnDestroy(host);
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+int HostWindow_Register(HINSTANCE module)
+{
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = Host_WindowProc;
+    wc.hInstance = module;
+    wc.hIcon = LoadIconA(module, "KorvexIcon");
+    wc.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = HOST_CLASS;
+    return RegisterClassA(&wc) != 0;
+}
+
+static HostMetrics Host_Metrics(void)
+{
+    HostMetrics m;
+    m.frameX = GetSystemMetrics(SM_CXFRAME);
+    m.frameY = GetSystemMetrics(SM_CYFRAME);
+    m.caption = GetSystemMetrics(SM_CYCAPTION);
+    m.screenX = GetSystemMetrics(SM_CXSCREEN);
+    m.screenY = GetSystemMetrics(SM_CYSCREEN);
+    return m;
+}
+
+static void Host_AddSystemMenu(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(menu, MF_STRING, IDM_SYS_HOTKEY, "Set &HotKey");
+    AppendMenuA(menu, MF_STRING, IDM_SYS_FONT, "Change &Font");
+    AppendMenuA(menu, MF_STRING, IDM_SYS_ABOUT, "&About Korvex");
+}
+
+static HWND Host_CreateChild(HostWindow *host, const char *className, const char *text,
+                             DWORD style, int id)
+{
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
+                           0, 0, 0, 0, host->window, (HMENU)(INT_PTR)id, host->module, NULL);
+}
+
+HWND HostWindow_Create(HostWindow *host)
+{
+    int base = HIWORD(GetDialogBaseUnits());
+    int lineDepth = GetPrivateProfileIntA("Korvex", "MainEditDepth", MulDiv(base, 12, 8), KORVEX_INI);
+    if (lineDepth <= 0)
+        lineDepth = MulDiv(base, 12, 8);
+    host->layout = Geometry_Layout(lineDepth, MulDiv(lineDepth, 2, 3));
+    HostPlace place = Geometry_StartPlace(
+        host->layout, Host_Metrics(),
+        GetPrivateProfileIntA("Korvex", "Left", 0, KORVEX_INI),
+        GetPrivateProfileIntA("Korvex", "Top", 0, KORVEX_INI),
+        GetPrivateProfileIntA("Korvex", "Width", 20 * lineDepth, KORVEX_INI));
+
+    HWND window = CreateWindowExA(0, HOST_CLASS, "Korvex",
+                                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                                  place.left, place.top, place.width, place.height,
+                                  NULL, NULL, host->module, host);
+    if (window == NULL)
+        return NULL;
+    Host_AddSystemMenu(window);
+
+    host->command = Host_CreateChild(host, "COMBOBOX", "",
+                                     CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_BORDER | WS_VSCROLL,
+                                     IDC_MAIN_COMMAND);
+    SendMessageA(host->command, CB_LIMITTEXT, KORV_TYPED_MAX + 1, 0);
+    host->ok = Host_CreateChild(host, "BUTTON", "OK", BS_DEFPUSHBUTTON, IDM_MAIN_OK);
+    host->cancel = Host_CreateChild(host, "BUTTON", "Cancel", BS_PUSHBUTTON, IDM_MAIN_CANCEL);
+    RECT client;
+    GetClientRect(window, &client);
+    Host_LayOut(host, client.right);
+    ApplyHostFont(host);
+    return window;
+}

@@ -1,0 +1,51 @@
+/*
+ * The host's main window: class "KorvexMainClass", the command box with
+ * its history, OK and Cancel, and the current directory line.
+ */
+#ifndef MAINWND_H
+#define MAINWND_H
+
+#include <windows.h>
+#include "geometry.h"
+
+#define HOST_CLASS "KorvexMainClass"
+
+/* The state of the one main window, hung off the window. */
+struct HostWindow {
+    HINSTANCE module;
+    HWND window;
+    HWND command, ok, cancel;
+    HFONT font;
+    HostLayout layout;
+    int buttonGap;
+    int hookInstalled;
+    int ended;
+};
+
+/* Registers the window class; 0 on failure. */
+int HostWindow_Register(HINSTANCE module);
+
+/* Creates the window hidden at its place from the settings, with its
+ * system menu entries, controls and font.  Returns the window or NULL. */
+HWND HostWindow_Create(HostWindow *host);
+
+/* Removes the hook, frees the libraries and destroys the window; the one
+ * way the host ends, from start-up failures, Close and the end of the
+ * session.  Later calls do nothing. */
+void HostWindow_End(HostWindow *host);
+
+/* Hides the window and hands its memory back to the system. */
+void HostWindow_Hide(HostWindow *host);
+
+/* Font of the controls and the directory line from section "Font"; the
+ * window keeps its proportion and "MainEditDepth" gets the new line
+ * height. */
+void ApplyHostFont(HostWindow *host);
+
+/* The font dialog; a confirmed choice is stored and applied. */
+void ChooseHostFont(HostWindow *host);
+
+/* The about dialog, with its information dialog. */
+void ShowAboutBox(HWND owner, HINSTANCE module);
+
+#endif

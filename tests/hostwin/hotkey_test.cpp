@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include "hostrun.h"
+
+using namespace korvtest;
+
+/* Another program's window with the keyboard focus: this test program's
+ * own, counting the key-downs that reach it. */
+struct KeyTarget {
+    HWND window = NULL;
+    static int spaceDowns, f12Downs;
+
+    static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
+            if (wParam == VK_SPACE)
+                spaceDowns++;
+            if (wParam == VK_F12)
+                f12Downs++;
+        }
+        return DefWindowProcA(w, msg, wParam, lParam);
+    }
+
+    KeyTarget()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(NULL);
+        wc.lpszClassName = "HostKeyTarget";
+        wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+        RegisterClassA(&wc);
+        window = CreateWindowA("HostKeyTarget", "Key target", WS_POPUP | WS_VISIBLE,
+                               700, 600, 300, 200, NULL, NULL, wc.hInstance, NULL);
+        spaceDowns = f12Downs = 0;
+    }
+    ~KeyTarget() { DestroyWindow(window); }
+
+    /* Gives the window the focus, in Wine and in X. */
+    bool Focus()
+    {
+        SetForegroundWindow(window);
+        SetFocus(window);
+        char args[128];
+        _snprintf(args, sizeof args, "mousemove 850 700 windowfocus --sync %lu",
+                  (unsigned long)(ULONG_PTR)GetPropA(window, "__wine_x11_whole_window"));
+        return RunXdotool(args) && WaitUntil([&] { return GetForegroundWindow() == window; });
+    }
+    /* Presses the keys with X and waits until they are through this queue. */
+    bool Press(const char *keys)
+    {
+        return RunXdotool(std::string("key ") + keys);
+    }
+};
+int KeyTarget::spaceDowns, KeyTarget::f12Downs;
+
+/* Waits a little while for the host window to show; false when it stays hidden. */
+static bool ShowsWithin(HostRun &host, DWORD timeout)
+{
+    return WaitUntil([&] { return host.Visible(); }, timeout);
+}
+
+struct PressCase {
+    const char *name;
+    const char *keys;
+    bool shows;
+};
+
+static void PrintTo(const PressCase &c, std::ostream *os) { *os << c.name; }
+
+class HostHotKey : public testing::TestWithParam<PressCase> {};
+
+TEST_P(HostHotKey, DefaultKeyShowsTheHostAndIsSwallowed)
+{
+    const PressCase &c = GetParam();
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press(c.keys));
+    if (c.shows) {
+        ASSERT_TRUE(ShowsWithin(host, kTimeout)) << c.keys << " shows the host window";
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == host.window; }));
+        Pump();
+        EXPECT_EQ(KeyTarget::spaceDowns, 0) << "the program with the focus saw no key-down";
+    } else {
+        EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; }))
+            << c.keys << " reaches the program with the focus";
+        EXPECT_FALSE(ShowsWithin(host, 500)) << c.keys << " leaves the host hidden";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostHotKey, testing::Values(
+    PressCase{ "CtrlAltSpace", "ctrl+alt+space", true },
+    PressCase{ "SpaceAlone", "space", false },
+    PressCase{ "CtrlSpace", "ctrl+space", false },
+    PressCase{ "CtrlAltShiftSpace", "ctrl+alt+shift+space", false }),
+    [](const testing::TestParamInfo<PressCase> &info) { return std::string(info.param.name); });
+
+/* Opens the hot-key dialog from the system menu. */
+static HWND OpenHotKeyBox(HostRun &host)
+{
+    host.Show();
+    PostMessageA(host.window, WM_SYSCOMMAND, 1024, 0);
+    return WaitForWindow("#32770", "Set Hot-key", host.thread);
+}
+
+static bool Ticked(HWND dialog, int id)
+{
+    return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+TEST(HostHotKeyBox, OpensWithTheDefaultsAndShiftF12ReplacesThem)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    HWND dialog = OpenHotKeyBox(host);
+    ASSERT_NE(dialog, nullptr);
+    HWND list = GetDlgItem(dialog, 310);
+    EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 78);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 48);
+    EXPECT_EQ(WindowText(list), "Space    ");
+    EXPECT_TRUE(Ticked(dialog, 311));
+    EXPECT_FALSE(Ticked(dialog, 312));
+    EXPECT_TRUE(Ticked(dialog, 313));
+    EXPECT_TRUE(Screenshot("host_hotkey_dialog", dialog));
+
+    SendMessageA(list, CB_SETCURSEL, 11, 0);
+    PressButton(dialog, "&Control");
+    PressButton(dialog, "&Shift");
+    PressButton(dialog, "&Alt");
+    ASSERT_TRUE(WaitUntil([&] { return !Ticked(dialog, 311) && Ticked(dialog, 312) && !Ticked(dialog, 313); }));
+    PressButton(dialog, "OK");
+    ASSERT_TRUE(WaitGone(dialog));
+    EXPECT_EQ(SettingInt("Korvex", "HotKey"), 123);
+    EXPECT_EQ(SettingInt("Korvex", "Control"), 0);
+    EXPECT_EQ(SettingInt("Korvex", "Shift"), 1);
+    EXPECT_EQ(SettingInt("Korvex", "Alt"), 0);
+
+    PressKey(host.window, VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("ctrl+alt+space"));
+    EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; })) << "the old key passes";
+    EXPECT_FALSE(ShowsWithin(host, 500));
+    ASSERT_TRUE(target.Press("shift+F12"));
+    EXPECT_TRUE(ShowsWithin(host, kTimeout)) << "the new key works at once";
+    Pump();
+    EXPECT_EQ(KeyTarget::f12Downs, 0);
+}
+
+TEST(HostHotKeyBox, KeyOutsideTheListWorksAndLeavesTheListUnselected)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start("[Korvex]\nHotKey=145\n"));
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("ctrl+alt+Scroll_Lock"));
+    ASSERT_TRUE(ShowsWithin(host, kTimeout)) << "code 145 works as the hot key";
+
+    HWND dialog = OpenHotKeyBox(host);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 310), CB_GETCURSEL, 0, 0), CB_ERR);
+    PressButton(dialog, "OK");
+    EXPECT_FALSE(WaitGone(dialog, 500)) << "OK without a key does nothing";
+    PressButton(dialog, "Cancel");
+    ASSERT_TRUE(WaitGone(dialog));
+    EXPECT_EQ(SettingInt("Korvex", "HotKey"), 145) << "Cancel changes nothing";
+    EXPECT_EQ(SettingInt("Korvex", "Control"), -1);
+}
+
+TEST(HostHotKeyBox, ChosenKeyIsSelectedNextTime)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    HWND dialog = OpenHotKeyBox(host);
+    ASSERT_NE(dialog, nullptr);
+    SendMessageA(GetDlgItem(dialog, 310), CB_SETCURSEL, 60, 0);
+    PressButton(dialog, "OK");
+    ASSERT_TRUE(WaitGone(dialog));
+    EXPECT_EQ(SettingInt("Korvex", "HotKey"), 35);
+
+    dialog = OpenHotKeyBox(host);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, 310)), "End      ");
+    PressButton(dialog, "Cancel");
+    ASSERT_TRUE(WaitGone(dialog));
+}
+
+TEST(HostHotKey, ClosedHostLetsTheKeyPass)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    ASSERT_TRUE(host.Close());
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("ctrl+alt+space"));
+    EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; }));
+}
