@@ -150,13 +150,13 @@ static void FindNext(HWND find, const char *pattern, bool matchCase)
         SendMessageA(edit, EM_SETSEL, 0, -1);
         TypeText(edit, pattern);
     }
-    HWND check = FindChild(find, "Button", "Match &case");
+    HWND check = GetDlgItem(find, 0x411);     /* Match case */
     ASSERT_NE(check, nullptr);
     if ((SendMessageA(check, BM_GETCHECK, 0, 0) == BST_CHECKED) != matchCase) {
-        PressButton(find, "Match &case");
+        PressButton(find, WindowText(check).c_str());
         EXPECT_TRUE(WaitUntil([&] { return (SendMessageA(check, BM_GETCHECK, 0, 0) == BST_CHECKED) == matchCase; }));
     }
-    EXPECT_TRUE(PressButton(find, "&Find Next"));
+    EXPECT_TRUE(PressButton(find, WindowText(GetDlgItem(find, IDOK)).c_str()));
 }
 
 /* Waits for the "not found" box of the pattern and answers it. */
@@ -317,9 +317,26 @@ static HWND FileNameEdit(HWND dialog)
     return name ? name : GetDlgItem(dialog, 0x480);
 }
 
-/* Saves the box to path as a user does; the Save dialog's edit held the
- * offered name first. */
-static void SaveAs(CommandBox &open, const std::string &path, std::string *offered)
+struct OtherDialog {
+    HWND dialog;
+    DWORD threadId;
+    HWND found;
+};
+
+static BOOL CALLBACK OtherDialog_Enum(HWND window, LPARAM parameter)
+{
+    OtherDialog *q = (OtherDialog *)parameter;
+    if (window != q->dialog && IsWindowVisible(window) &&
+        GetWindowThreadProcessId(window, NULL) == q->threadId && ClassName(window) == "#32770") {
+        q->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* Saves the box to path as a user does, answering Yes when asked to
+ * replace the file; the Save dialog's edit held the offered name first. */
+static void SaveAs(CommandBox &open, const std::string &path, bool replace, std::string *offered)
 {
     EXPECT_TRUE(PressButton(open.box, "Save"));
     HWND dialog = WaitForWindow("#32770", "Save As", open.thread.id);
@@ -329,9 +346,12 @@ static void SaveAs(CommandBox &open, const std::string &path, std::string *offer
     *offered = WindowText(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     TypeText(edit, path.c_str());
-    HWND save = FindChild(dialog, "Button", "&Save");
-    ASSERT_NE(save, nullptr);
-    PressButton(dialog, "&Save");
+    EXPECT_TRUE(PressButton(dialog, "&Save"));
+    if (replace) {
+        OtherDialog q = { dialog, open.thread.id, NULL };
+        EXPECT_TRUE(WaitUntil([&] { EnumWindows(OtherDialog_Enum, (LPARAM)&q); return q.found != NULL; }));
+        EXPECT_TRUE(PressButton(q.found, "&Yes"));
+    }
     EXPECT_TRUE(WaitGone(dialog));
 }
 
@@ -341,17 +361,14 @@ TEST(DisplayBoxSave, WritesEveryCharacterAndOffersTheFileAgain)
     const std::string text = "Directory of C:\\DATA\r\n\r\nA        TXT\r\nlast line, last character:X";
     CommandBox open(text);
     std::string dir = FreshDir("display_save"), path = dir + "\\listing.txt", offered;
-    SaveAs(open, path, &offered);
+    SaveAs(open, path, false, &offered);
     EXPECT_EQ(offered, "");
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == text; })) << ReadFileText(path);
 
     /* The next Save offers the same file; saving over it replaces it. */
     EXPECT_EQ(DisplayBoxSetText(open.box, "short"), 1);
-    SaveAs(open, path, &offered);
+    SaveAs(open, path, true, &offered);
     EXPECT_NE(offered.find("listing.txt"), std::string::npos) << offered;
-    HWND confirm = WaitForWindow("#32770", NULL, open.thread.id, 3000);
-    if (confirm && FindChild(confirm, "Button", "&Yes"))
-        PressButton(confirm, "&Yes");
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == "short"; })) << ReadFileText(path);
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
