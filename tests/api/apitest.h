@@ -1,0 +1,49 @@
+/* Driving one basic-library command through its windows, and small file fixtures. */
+#ifndef APITEST_H
+#define APITEST_H
+
+#include <string>
+#include "korvtest.h"
+
+namespace apitest {
+
+/* One command started as the host starts it ("dir -d C:\x"). */
+struct Command {
+    korvtest::Thread thread;
+    explicit Command(const std::string &typed);
+    /* The display box with this title, once its text is in and its OK
+     * button is enabled; null after the time-out. */
+    HWND WaitBox(const char *title);
+    /* The display box's text; closes the box with its OK button. */
+    std::string BoxText(const char *title);
+    /* The next message box: read, then answered with the button. */
+    korvtest::MsgBoxInfo Message(const char *press = "OK");
+    /* The next confirm box (the dialog with "Yes to &All"): its text, then
+     * answered with the button; empty when the command's display box came
+     * instead, or nothing came. */
+    std::string Confirm(const char *press);
+    /* The confirm box, left for Confirm to answer; null when none came. */
+    HWND WaitConfirmBox();
+    /* The command's cancel box (the dialog without "Yes to &All"). */
+    HWND CancelBox(const char *title);
+    /* Waits for the thread; its exit code, or 0xDEAD on time-out. */
+    DWORD Exit();
+};
+
+std::string Path(const std::string &dir, const std::string &name);
+void MakeFile(const std::string &path, size_t size, DWORD attributes = 0);
+void MakeDir(const std::string &path, DWORD attributes = 0);
+bool Exists(const std::string &path);
+DWORD Attributes(const std::string &path);
+FILETIME WriteTime(const std::string &path);
+/* Lines of a display box text (CR LF separated). */
+bool HasLine(const std::string &text, const std::string &line);
+int CountOf(const std::string &text, const std::string &part);
+/* The first line that begins with the prefix, or empty. */
+std::string LineOf(const std::string &text, const std::string &prefix);
+/* The four-character attribute text of a listing line ("AH.S"). */
+std::string AttributeText(DWORD attributes);
+
+}  // namespace apitest
+
+#endif

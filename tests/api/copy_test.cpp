@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include "apitest.h"
+
+using namespace korvtest;
+using namespace apitest;
+
+static std::string Copy_Report(Command &command)
+{
+    std::string text = command.BoxText("Copy");
+    EXPECT_EQ(command.Exit(), 0u);
+    return text;
+}
+
+TEST(ApiCopy, AFileOntoItselfIsRefusedHoweverItIsSpelt)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copyself");
+    MakeFile(Path(dir, "a.txt"), 10);
+    SetCurrentDirectoryA(dir.c_str());
+    for (const char *typed : { "copy a.txt", "copy A.TXT a.txt" }) {
+        Command copy(typed);
+        EXPECT_EQ(copy.Message().text, "Command COPY: Cannot copy the file " + Path(dir, "a.txt") + " to itself.")
+            << typed;
+        EXPECT_NE(Copy_Report(copy).find("No files copied"), std::string::npos) << typed;
+        EXPECT_EQ(ReadFileText(Path(dir, "a.txt")), std::string(10, 'x'));
+    }
+}
+
+/* A\f.txt and A\sub\g.txt. */
+static std::string Copy_Tree(const std::string &dir)
+{
+    std::string a = Path(dir, "A");
+    MakeDir(a);
+    MakeFile(Path(a, "f.txt"), 3);
+    MakeDir(Path(a, "sub"));
+    MakeFile(Path(a, "sub\\g.txt"), 4);
+    return a;
+}
+
+TEST(ApiCopy, ADirectoryOntoANewNameAndIntoAnExistingDirectory)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copytree");
+    std::string a = Copy_Tree(dir), b = Path(dir, "B");
+
+    Command fresh("copy " + a + " " + b);
+    std::string text = Copy_Report(fresh);
+    EXPECT_EQ(ReadFileText(Path(b, "f.txt")), "xxx");
+    EXPECT_EQ(ReadFileText(Path(b, "sub\\g.txt")), "xxxx");
+    EXPECT_TRUE(Exists(Path(a, "sub\\g.txt")));
+    EXPECT_EQ(text.rfind("Copying from:\r\n" + a + "\r\nto:\r\n" + b + "\r\n\r\n", 0), 0u) << text;
+    EXPECT_TRUE(HasLine(text, "Creating directory")) << text;
+    EXPECT_TRUE(HasLine(text, "Copied " + Path(a, "sub\\g.txt") + " to " + Path(b, "sub\\g.txt"))) << text;
+    EXPECT_TRUE(HasLine(text, "2 files copied.")) << text;
+
+    Command into("copy " + a + " " + b);
+    text = Copy_Report(into);
+    EXPECT_EQ(ReadFileText(Path(b, "A\\sub\\g.txt")), "xxxx") << text;
+    EXPECT_TRUE(HasLine(text, "2 files copied.")) << text;
+}
+
+TEST(ApiCopy, HiddenFilesAndSubdirectoriesNeedTheirSwitches)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copyfilter");
+    std::string a = Copy_Tree(dir), b = Path(dir, "B");
+    MakeFile(Path(a, "h.txt"), 1, FILE_ATTRIBUTE_HIDDEN);
+    MakeDir(b);
+    Command plain("copy " + a + "\\*.* " + b);
+    Copy_Report(plain);
+    EXPECT_TRUE(Exists(Path(b, "f.txt")));
+    EXPECT_FALSE(Exists(Path(b, "h.txt")));
+    EXPECT_FALSE(Exists(Path(b, "sub")));
+
+    Command all("copy -d -h -w0 " + a + "\\*.* " + b);
+    Copy_Report(all);
+    EXPECT_TRUE(Attributes(Path(b, "h.txt")) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(Exists(Path(b, "sub\\g.txt")));
+}
+
+TEST(ApiCopy, AReadOnlyCopyKeepsItsAttributeAndLastWriteTime)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copyro");
+    std::string source = Path(dir, "ro.txt"), target = Path(dir, "copy.txt");
+    MakeFile(source, 100);
+    SYSTEMTIME old = { 1998, 3, 0, 5, 9, 7, 3, 0 };
+    FILETIME when;
+    SystemTimeToFileTime(&old, &when);
+    HANDLE file = CreateFileA(source.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, NULL, NULL, &when);
+    CloseHandle(file);
+    SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_READONLY);
+
+    Command copy("copy " + source + " " + target);
+    std::string text = Copy_Report(copy);
+    EXPECT_TRUE(HasLine(text, "1 files copied.")) << text;
+    EXPECT_TRUE(Attributes(target) & FILE_ATTRIBUTE_READONLY);
+    FILETIME copied = WriteTime(target);
+    EXPECT_EQ(CompareFileTime(&copied, &when), 0);
+    EXPECT_EQ(ReadFileText(target), std::string(100, 'x'));
+}
+
+/* Default level 2: new files go without a word, existing ones are asked
+ * about; "Yes to &All" ends the questions except for read-only targets. */
+TEST(ApiCopy, QuestionsOnlyForExistingTargetsUntilYesToAll)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copyask");
+    std::string s = Path(dir, "S"), t = Path(dir, "T");
+    MakeDir(s);
+    MakeDir(t);
+    for (const char *name : { "a.txt", "b.txt", "c.txt", "new.txt", "r.txt" })
+        MakeFile(Path(s, name), 5);
+    for (const char *name : { "a.txt", "b.txt", "c.txt" })
+        MakeFile(Path(t, name), 1);
+    MakeFile(Path(t, "r.txt"), 1, FILE_ATTRIBUTE_READONLY);
+
+    Command copy("copy " + s + "\\*.txt " + t);
+    std::string first = copy.Confirm("Yes to &All");
+    EXPECT_EQ(first.rfind("Copy\r\n", 0), 0u) << first;
+    EXPECT_NE(first.find("over existing file\r\n"), std::string::npos) << first;
+    EXPECT_EQ(CountOf(first, "new.txt"), 0) << first;
+    /* At most the read-only target is asked about once more. */
+    std::string second = copy.Confirm("&Yes");
+    if (!second.empty()) {
+        EXPECT_NE(second.find("r.txt"), std::string::npos) << second;
+    }
+    EXPECT_EQ(copy.Confirm("&Yes"), "");
+    std::string text = Copy_Report(copy);
+    for (const char *name : { "a.txt", "b.txt", "c.txt", "new.txt" })
+        EXPECT_EQ(ReadFileText(Path(t, name)), "xxxxx") << name << "\n" << text;
+}
+
+TEST(ApiCopy, CancellingAFileCopyLeavesNoPartialTarget)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copycancel");
+    std::string source = Path(dir, "big.bin"), target = Path(dir, "copy.bin");
+    MakeFile(source, 64 * 1024);
+    Command copy("copy -w3 " + source + " " + target);
+    HWND cancelBox = copy.CancelBox("Copy");
+    ASSERT_NE(cancelBox, nullptr);
+    /* Cancel is pressed while the question is up (the click reaches the
+     * box through the question's modal loop); the copy sees it after its
+     * first block. */
+    ASSERT_NE(copy.WaitConfirmBox(), nullptr);
+    ASSERT_TRUE(PressButton(cancelBox, "Cancel"));
+    EXPECT_EQ(copy.Confirm("&Yes").rfind("Copy\r\n", 0), 0u);
+    std::string text = Copy_Report(copy);
+    EXPECT_FALSE(Exists(target)) << text;
+    EXPECT_NE(text.find("No files copied"), std::string::npos) << text;
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include "apitest.h"
+
+using namespace korvtest;
+using namespace apitest;
+
+/* T: a.txt, hidden h.txt, system s.txt, sub\x.txt, and the hidden
+ * directory sub\hs holding y.txt. */
+static std::string Delete_Tree(const std::string &dir)
+{
+    std::string tree = Path(dir, "T");
+    MakeDir(tree);
+    MakeFile(Path(tree, "a.txt"), 1);
+    MakeFile(Path(tree, "h.txt"), 1, FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(Path(tree, "s.txt"), 1, FILE_ATTRIBUTE_SYSTEM);
+    MakeDir(Path(tree, "sub"));
+    MakeFile(Path(tree, "sub\\x.txt"), 1);
+    MakeDir(Path(tree, "sub\\hs"), FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(Path(tree, "sub\\hs\\y.txt"), 1, FILE_ATTRIBUTE_READONLY);
+    return tree;
+}
+
+TEST(ApiDelete, TreeWithHiddenAndSystemEntriesGoesWhole)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_del");
+    std::string tree = Delete_Tree(dir);
+    MakeFile(Path(dir, "beside.txt"), 1);
+    Command del("del -d -w0 " + tree);
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(del.Exit(), 0u);
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_TRUE(Exists(Path(dir, "beside.txt")));
+    EXPECT_EQ(text.rfind("Deleting " + tree + "\r\n\r\n", 0), 0u) << text;
+    EXPECT_TRUE(HasLine(text, "Removed " + Path(tree, "sub\\hs"))) << text;
+    EXPECT_TRUE(HasLine(text, "Removed " + tree)) << text;
+    EXPECT_TRUE(HasLine(text, "5 files deleted, 3 directories removed")) << text;
+}
+
+/* Without -d a directory operand stands for its files; at the default level
+ * only the read-only file is asked about. */
+TEST(ApiDelete, DirectoryOperandDeletesItsFilesAskingOnlyAboutSpecialOnes)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_del2");
+    MakeFile(Path(dir, "plain.txt"), 1);
+    MakeFile(Path(dir, "ro.txt"), 1, FILE_ATTRIBUTE_READONLY);
+    MakeDir(Path(dir, "sub"));
+    MakeFile(Path(dir, "sub\\keep.txt"), 1);
+
+    Command del("del " + dir);
+    std::string question = del.Confirm("&Yes");
+    EXPECT_EQ(question.rfind("Delete file\r\nro.txt\r\n", 0), 0u) << question;
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(del.Exit(), 0u);
+    EXPECT_FALSE(Exists(Path(dir, "plain.txt")));
+    EXPECT_FALSE(Exists(Path(dir, "ro.txt")));
+    EXPECT_TRUE(Exists(Path(dir, "sub\\keep.txt")));
+    EXPECT_TRUE(HasLine(text, "2 files deleted")) << text;
+}
+
+TEST(ApiDelete, YesToAllOnADirectoryQuestionEndsEveryQuestion)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_del3");
+    std::string tree = Delete_Tree(dir);
+    MakeDir(Path(tree, "second"));
+    Command del("del -d " + tree);
+    /* Level 2: the read-only file deep down comes first, then its directory. */
+    std::string question = del.Confirm("&Yes");
+    EXPECT_EQ(question.rfind("Delete file\r\ny.txt\r\n", 0), 0u) << question;
+    question = del.Confirm("Yes to &All");
+    EXPECT_EQ(question.rfind("Delete directory\r\nhs\r\n", 0), 0u) << question;
+    /* No further question: the report comes next. */
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(del.Exit(), 0u);
+    EXPECT_FALSE(Exists(tree)) << text;
+}
+
+TEST(ApiDelete, AFileThatCannotBeDeletedLetsTheUserGoOn)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_del4");
+    MakeFile(Path(dir, "a.txt"), 1);
+    MakeFile(Path(dir, "locked.txt"), 1);
+    MakeFile(Path(dir, "z.txt"), 1);
+    HANDLE held = CreateFileA(Path(dir, "locked.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Command del("del -w0 " + dir + "\\*.txt");
+    MsgBoxInfo info = del.Message("OK");
+    EXPECT_EQ(info.text, "Command DELETE: Cannot delete file " + Path(dir, "locked.txt") + ".");
+    EXPECT_EQ(info.buttons, std::vector<std::string>({ "OK", "Cancel" }));
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(del.Exit(), 0u);
+    CloseHandle(held);
+    EXPECT_TRUE(Exists(Path(dir, "locked.txt")));
+    EXPECT_FALSE(Exists(Path(dir, "a.txt")));
+    EXPECT_FALSE(Exists(Path(dir, "z.txt")));
+    EXPECT_TRUE(HasLine(text, "2 files deleted")) << text;
+}

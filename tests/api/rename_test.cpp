@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include "apitest.h"
+
+using namespace korvtest;
+using namespace apitest;
+
+static std::string Rename_Report(Command &command)
+{
+    std::string text = command.BoxText("Rename");
+    EXPECT_EQ(command.Exit(), 0u);
+    return text;
+}
+
+TEST(ApiRename, WildCardsRenameEveryMatchSubdirectoriesFirst)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_rename");
+    MakeFile(Path(dir, "a.txt"), 1);
+    MakeFile(Path(dir, "b.txt"), 1);
+    MakeFile(Path(dir, "c.dat"), 1);
+    MakeDir(Path(dir, "sub"));
+    MakeFile(Path(dir, "sub\\d.txt"), 1);
+
+    Command flat("rename " + dir + "\\*.txt " + dir + "\\*.bak");
+    std::string text = Rename_Report(flat);
+    EXPECT_TRUE(Exists(Path(dir, "a.bak")) && Exists(Path(dir, "b.bak")) && Exists(Path(dir, "c.dat")));
+    EXPECT_TRUE(Exists(Path(dir, "sub\\d.txt")));
+    EXPECT_TRUE(HasLine(text, "2 files renamed.")) << text;
+
+    Command tree("rename -d " + dir + "\\*.bak " + dir + "\\*.old");
+    text = Rename_Report(tree);
+    Command deep("rename -d " + dir + "\\*.txt " + dir + "\\*.old");
+    text = Rename_Report(deep);
+    EXPECT_TRUE(Exists(Path(dir, "sub\\d.old"))) << text;
+    EXPECT_TRUE(Exists(Path(dir, "a.old")));
+}
+
+/* "*" matches "." and "..", which are never renamed. */
+TEST(ApiRename, StarToStarNeverTouchesDotOrDotDot)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_renamedots");
+    MakeFile(Path(dir, "a"), 1);
+    MakeDir(Path(dir, "sub"));
+    MakeFile(Path(dir, "sub\\b"), 1);
+    Command rename("rename -d -w0 " + dir + "\\* " + dir + "\\*");
+    std::string text = Rename_Report(rename);
+    EXPECT_EQ(CountOf(text, "\\. "), 0) << text;
+    EXPECT_EQ(CountOf(text, "\\.. "), 0) << text;
+    EXPECT_EQ(CountOf(text, "\\.\r\n"), 0) << text;
+    EXPECT_EQ(CountOf(text, "\\..\r\n"), 0) << text;
+    EXPECT_TRUE(HasLine(text, "3 files renamed.")) << text;
+    EXPECT_TRUE(Exists(Path(dir, "sub\\b")));
+}
+
+TEST(ApiRename, DefaultLevelAsksOnlyAboutSpecialFilesDirectoriesAndExistingTargets)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_renameask");
+    MakeFile(Path(dir, "a.txt"), 1);
+    MakeFile(Path(dir, "ro.txt"), 1, FILE_ATTRIBUTE_READONLY);
+    MakeDir(Path(dir, "sub"));
+
+    Command plain("rename " + Path(dir, "a.txt") + " " + Path(dir, "b.txt"));
+    EXPECT_EQ(plain.Confirm("&Yes"), "");
+    Rename_Report(plain);
+    EXPECT_TRUE(Exists(Path(dir, "b.txt")));
+
+    Command special("rename " + Path(dir, "ro.txt") + " " + Path(dir, "r2.txt"));
+    std::string question = special.Confirm("&No");
+    EXPECT_EQ(question.rfind("Rename\r\nro.txt\r\n", 0), 0u) << question;
+    EXPECT_NE(question.find("to\r\n" + Path(dir, "r2.txt")), std::string::npos) << question;
+    std::string text = Rename_Report(special);
+    EXPECT_TRUE(Exists(Path(dir, "ro.txt")));
+    EXPECT_NE(text.find("No files renamed"), std::string::npos) << text;
+
+    Command onto("rename " + Path(dir, "b.txt") + " " + Path(dir, "sub"));
+    EXPECT_EQ(onto.Message().text, "Cannot rename " + Path(dir, "b.txt") + " because the directory " +
+                                   Path(dir, "sub") + " already exists.");
+    Rename_Report(onto);
+    EXPECT_TRUE(Exists(Path(dir, "b.txt")));
+}
+
+TEST(ApiRename, OverAnExistingFileReplacesItAndAFailedRenameKeepsIt)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_renameover");
+    std::string a = Path(dir, "a.txt"), b = Path(dir, "b.txt");
+    MakeFile(a, 5);
+    MakeFile(b, 1);
+    /* While a.txt is open without sharing the move fails. */
+    HANDLE held = CreateFileA(a.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Command failing("rename -w0 " + a + " " + b);
+    EXPECT_EQ(failing.Message().text, "Cannot rename " + a + " to " + b);
+    Rename_Report(failing);
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileText(b), "x");
+
+    Command asked("rename " + a + " " + b);
+    std::string question = asked.Confirm("&Yes");
+    EXPECT_NE(question.find("over existing file\r\nb.txt\r\n"), std::string::npos) << question;
+    Rename_Report(asked);
+    EXPECT_FALSE(Exists(a));
+    EXPECT_EQ(ReadFileText(b), "xxxxx");
+}

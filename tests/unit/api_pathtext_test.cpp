@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+#include "pathtext.h"
+
+struct PartCase {
+    const char *path, *directory, *name;
+};
+
+TEST(ApiPathText, DirectoryAndNameParts)
+{
+    const PartCase cases[] = {
+        { "C:\\DATA\\*.TXT", "C:\\DATA", "*.TXT" },
+        { "C:\\X", "C:", "X" },
+        { "X", "", "X" },
+        { "C:\\DIR\\", "C:\\DIR", "" },
+    };
+    for (const PartCase &c : cases) {
+        char out[API_PATH_SIZE];
+        EXPECT_EQ(PathDirectory(c.path, out, sizeof out), strlen(c.directory)) << c.path;
+        EXPECT_STREQ(out, c.directory) << c.path;
+        EXPECT_EQ(PathFileName(c.path, out, sizeof out), strlen(c.name)) << c.path;
+        EXPECT_STREQ(out, c.name) << c.path;
+    }
+}
+
+TEST(ApiPathText, PartsThatDoNotFitComeBackEmpty)
+{
+    char out[4];
+    EXPECT_EQ(PathDirectory("ABCD\\x", out, sizeof out), 0u);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(PathFileName("C:\\ABCD", out, sizeof out), 0u);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(PathFileName("C:\\ABC", out, sizeof out), 3u);
+}
+
+/* A path one character over the field is refused whole, never cut into a
+ * shorter path that names something else. */
+TEST(ApiPathText, JoinsRefuseWhatAPathFieldCannotHold)
+{
+    std::string directory = "C:\\" + std::string(API_PATH_MAX - 3 - 6, 'd');  /* leaves 6 */
+    char out[API_PATH_SIZE];
+    ASSERT_TRUE(PathJoin(out, directory.c_str(), "a.txt"));
+    EXPECT_EQ(strlen(out), (size_t)API_PATH_MAX);
+    EXPECT_FALSE(PathJoin(out, directory.c_str(), "ab.txt"));
+    EXPECT_STREQ(out, "");
+
+    ASSERT_TRUE(PathChildPattern("C:\\SRC\\*.C", "LIB", out));
+    EXPECT_STREQ(out, "C:\\SRC\\LIB\\*.C");
+    std::string pattern = directory + "\\*.C";
+    EXPECT_FALSE(PathChildPattern(pattern.c_str(), "LIB", out));
+}
+
+struct DateCase {
+    const char *text;
+    int ok, day, month, year;
+};
+
+TEST(ApiDateText, FieldsAndRefusals)
+{
+    const DateCase cases[] = {
+        { "3/4/98", 1, 3, 4, 1998 },
+        { "1.5.98", 1, 1, 5, 1998 },
+        { "1-5-05", 1, 1, 5, 1905 },
+        { "1/5/98x", 1, 1, 5, 1998 },
+        { "31/12/2004", 1, 31, 12, 2004 },
+        { "0/1/98", 1, 0, 1, 1998 },            /* the system refuses day 0 */
+        { "12/13/98", 0, 0, 0, 0 },
+        { "1/5", 0, 0, 0, 0 },
+        { "1/ 5/98", 0, 0, 0, 0 },
+        { "32/1/98", 0, 0, 0, 0 },
+        { "1/0/98", 0, 0, 0, 0 },
+        { "/1/98", 0, 0, 0, 0 },
+        { "1/5/98         ", 1, 1, 5, 1998 },   /* 15 characters */
+        { "01/05/1998xxxxxx", 0, 0, 0, 0 },     /* 16 characters */
+        { "1/65537/98", 1, 1, 1, 1998 },        /* 16-bit field */
+    };
+    for (const DateCase &c : cases) {
+        uint16_t day = 0, month = 0, year = 0;
+        EXPECT_EQ(DateTextFields(c.text, 1998, &day, &month, &year), c.ok) << c.text;
+        EXPECT_EQ(day, c.day) << c.text;
+        EXPECT_EQ(month, c.month) << c.text;
+        EXPECT_EQ(year, c.year) << c.text;
+    }
+}
+
+struct TimeCase {
+    const char *text;
+    int ok, hour, minute, second;
+};
+
+TEST(ApiTimeText, FieldsAndRefusals)
+{
+    const TimeCase cases[] = {
+        { "10:30", 1, 10, 30, 0 },
+        { "10:30:", 1, 10, 30, 0 },
+        { "10:15:59", 1, 10, 15, 59 },
+        { "23.59.7", 1, 23, 59, 7 },
+        { "10", 0, 0, 0, 0 },
+        { "24:00", 0, 0, 0, 0 },
+        { "10:60", 0, 0, 0, 0 },
+        { "10:30:60", 0, 0, 0, 0 },
+        { ":30", 0, 0, 0, 0 },
+        { "10:30:00         ", 0, 0, 0, 0 },    /* 17 characters */
+    };
+    for (const TimeCase &c : cases) {
+        uint16_t hour = 0, minute = 0, second = 0;
+        EXPECT_EQ(TimeTextFields(c.text, &hour, &minute, &second), c.ok) << c.text;
+        EXPECT_EQ(hour, c.hour) << c.text;
+        EXPECT_EQ(minute, c.minute) << c.text;
+        EXPECT_EQ(second, c.second) << c.text;
+    }
+}
+
+TEST(ApiParseNumber, SkipsSpacesAndStopsAtTheFirstNonDigit)
+{
+    uint32_t value = 7;
+    EXPECT_TRUE(ParseNumber("  42x", &value));
+    EXPECT_EQ(value, 42u);
+    EXPECT_FALSE(ParseNumber("\t1", &value));
+    EXPECT_FALSE(ParseNumber("", &value));
+    EXPECT_EQ(value, 42u);
+}
