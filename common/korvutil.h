@@ -79,6 +79,8 @@ int  WINAPI UtilsIsValidPath(const char *path);                                 
 char WINAPI UtilsGetFlag(char **argv, int argc, int *index, char **value);             /* 180 */
 int  WINAPI UtilsStripTrailingCRLF(char *text);                                        /* 183 */
 int  WINAPI UtilsStripTrailingSlash(char *text);                                       /* 184 */
+/* UtilsYield looks at the calling thread's queue at most every 30 ms and
+ * returns the number of messages it took (at most 16). */
 int  WINAPI UtilsYield(HWND dlg);                                                      /* 185 */
 HWND WINAPI UtilsKorvexWnd(void);                                                      /* 186 */
 int  WINAPI UtilsCheckArgc(int count, int minimum, int maximum, const char *name);     /* 220 */

@@ -5,6 +5,7 @@
  * lives in the dialog's user data, so any thread can signal through it.
  */
 #include "korvutil.h"
+#include "boxes.h"
 #include "cancelbox_res.h"
 #include "utilsint.h"
 
@@ -19,16 +20,21 @@ static int *CancelBox_Flag(HWND box)
     return (int *)GetWindowLongPtrA(box, DWLP_USER);
 }
 
-static void CancelBox_OnInitDialog(HWND dlg, const CancelBoxStart *start)
+void Boxes_Initialise(HWND dlg, const char *title, const char *text)
 {
     SetForegroundWindow(dlg);
-    if (start->title)
-        SetWindowTextA(dlg, start->title);
-    SetDlgItemTextA(dlg, IDC_BOX_TEXT, start->text ? start->text : "");
+    if (title)
+        SetWindowTextA(dlg, title);
+    SetDlgItemTextA(dlg, IDC_BOX_TEXT, text ? text : "");
+    SendDlgItemMessageA(dlg, IDC_BOX_TEXT, WM_SETFONT, (WPARAM)GetStockObject(ANSI_VAR_FONT), FALSE);
+}
+
+static void CancelBox_OnInitDialog(HWND dlg, const CancelBoxStart *start)
+{
+    Boxes_Initialise(dlg, start->title, start->text);
     if (start->flag)
         *start->flag = CANCEL_RUNNING;
     SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)start->flag);
-    SendDlgItemMessageA(dlg, IDC_BOX_TEXT, WM_SETFONT, (WPARAM)GetStockObject(ANSI_VAR_FONT), FALSE);
 }
 
 /* Command 1 stops the work, command 2 (Cancel) cancels it; the box stays

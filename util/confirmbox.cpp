@@ -3,6 +3,7 @@
  * run on the calling thread.
  */
 #include "korvutil.h"
+#include "boxes.h"
 #include "cancelbox_res.h"
 #include "utilsint.h"
 
@@ -10,15 +11,6 @@ struct ConfirmBoxStart {
     const char *title;
     const char *text;
 };
-
-static void ConfirmBox_OnInitDialog(HWND dlg, const ConfirmBoxStart *start)
-{
-    SetForegroundWindow(dlg);
-    if (start->title)
-        SetWindowTextA(dlg, start->title);
-    SetDlgItemTextA(dlg, IDC_BOX_TEXT, start->text ? start->text : "");
-    SendDlgItemMessageA(dlg, IDC_BOX_TEXT, WM_SETFONT, (WPARAM)GetStockObject(ANSI_VAR_FONT), FALSE);
-}
 
 /* Each button ends the box with its own value; Esc arrives as Cancel. */
 static BOOL ConfirmBox_OnCommand(HWND dlg, int id)
@@ -39,7 +31,8 @@ extern "C" INT_PTR CALLBACK UtilsConfirmProc(HWND dlg, UINT msg, WPARAM wParam, 
 {
     switch (msg) {
     case WM_INITDIALOG:
-        ConfirmBox_OnInitDialog(dlg, (const ConfirmBoxStart *)lParam);
+        Boxes_Initialise(dlg, ((const ConfirmBoxStart *)lParam)->title,
+                         ((const ConfirmBoxStart *)lParam)->text);
         return TRUE;
     case WM_COMMAND:
         return ConfirmBox_OnCommand(dlg, LOWORD(wParam));
