@@ -65,18 +65,21 @@ TEST(ApiAttribute, ListingAloneChangesNothingAndPlusThenMinusClears)
     EXPECT_NE(text.find("\r\n\r\nNo files found."), std::string::npos) << text;
 }
 
+/* Wine reports the archive attribute on every file whatever is set, so the
+ * tree is cleared of the system attribute instead. */
 TEST(ApiAttribute, TreesIncludeHiddenAndSystemEntriesSubdirectoriesFirst)
 {
     WriteSettings("");
     std::string dir = FreshDir("api_attrib3");
     MakeDir(Path(dir, "sub"), FILE_ATTRIBUTE_HIDDEN);
-    MakeFile(Path(dir, "sub\\s.sys"), 3, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    MakeFile(Path(dir, "top.txt"), 3, FILE_ATTRIBUTE_ARCHIVE);
+    MakeFile(Path(dir, "sub\\s.sys"), 3, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(Path(dir, "top.txt"), 3, FILE_ATTRIBUTE_SYSTEM);
 
-    std::string text = Attribute_Text("attrib -d -a- " + dir + "\\*.*");
-    EXPECT_FALSE(Attributes(Path(dir, "sub\\s.sys")) & FILE_ATTRIBUTE_ARCHIVE);
-    EXPECT_TRUE(Attributes(Path(dir, "sub\\s.sys")) & FILE_ATTRIBUTE_SYSTEM);
-    EXPECT_FALSE(Attributes(Path(dir, "top.txt")) & FILE_ATTRIBUTE_ARCHIVE);
+    std::string text = Attribute_Text("attrib -d -s- " + dir + "\\*.*");
+    EXPECT_FALSE(Attributes(Path(dir, "sub\\s.sys")) & FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_TRUE(Attributes(Path(dir, "sub\\s.sys")) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(Attributes(Path(dir, "top.txt")) & FILE_ATTRIBUTE_SYSTEM);
+    ExpectListedAsItIs(text, Path(dir, "sub"), "s.sys");
     size_t sub = text.find("Directory: " + dir + "\\sub\r\n");
     size_t top = text.find("Directory: " + dir + "\r\n");
     ASSERT_NE(sub, std::string::npos) << text;

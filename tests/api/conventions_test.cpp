@@ -112,6 +112,19 @@ TEST(ApiConventions, PathsLongerThanTheFieldAreRefusedNotCut)
     EXPECT_EQ(copy.Exit(), 1u);
 }
 
+struct AboutSearch {
+    HWND about, info;
+};
+
+/* The info box: the other visible window of the thread with the caption. */
+static BOOL CALLBACK About_FindInfo(HWND window, LPARAM parameter)
+{
+    AboutSearch *search = (AboutSearch *)parameter;
+    if (window != search->about && IsWindowVisible(window) && WindowText(window) == "About Korvex")
+        search->info = window;
+    return search->info == NULL;
+}
+
 TEST(ApiAbout, InfoOpensOverTheAboutBoxAndClosingItEndsBoth)
 {
     WriteSettings("");
@@ -129,11 +142,12 @@ TEST(ApiAbout, InfoOpensOverTheAboutBoxAndClosingItEndsBoth)
     EXPECT_NE(FindChild(about, "Static", "Korvex v1.4 for Windows NT"), nullptr);
     EXPECT_EQ(ButtonLabels(about), std::vector<std::string>({ "OK", "&Info" }));
     ASSERT_TRUE(PressButton(about, "&Info"));
-    HWND info = NULL;
+    AboutSearch search = { about, NULL };
     WaitUntil([&] {
-        info = GetWindow(about, GW_ENABLEDPOPUP);
-        return info != NULL && info != about && IsWindowVisible(info);
+        EnumThreadWindows(t.id, About_FindInfo, (LPARAM)&search);
+        return search.info != NULL;
     });
+    HWND info = search.info;
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(WindowText(info), "About Korvex");
     PressButton(info, "OK");

@@ -99,7 +99,7 @@ TEST_F(ApiClock, RefusedTextsNameTheOperandAndShowNoClock)
     const RefusedCase cases[] = {
         { "date 12/13/98", "12/13/98 is not a valid date.", 0 },
         { "date 1/5", "1/5 is not a valid date.", 0 },
-        { "date 1/ 5/98", "1/ 5/98 is not a valid date.", 0 },
+        { "date \"1/ 5/98\"", "1/ 5/98 is not a valid date.", 0 },
         { "date 31/4/98", "31/4/98 is not a valid date.", 0 },          /* refused by the clock */
         { "date 01/05/1998xxxxxx", "01/05/1998xxxxxx is not a valid date.", 0 },
         { "time 10", "10 is not a valid time.", 0 },

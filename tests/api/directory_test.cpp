@@ -16,6 +16,12 @@ static std::string Dir_Fixture(const char *name)
     return dir;
 }
 
+/* The report up to its free-space line, which other writers to the disk change. */
+static std::string Dir_Listing(const std::string &text)
+{
+    return text.substr(0, text.rfind("Free space on disk "));
+}
+
 static std::string Dir_Text(const std::string &typed)
 {
     Command command(typed);
@@ -32,8 +38,8 @@ TEST(ApiDirectory, StarDotStarOfTheCurrentDirectoryAndTheDirectoryNamedAlike)
     std::string current = Dir_Text("dir");
     std::string named = Dir_Text("dir " + dir);
     std::string pattern = Dir_Text("dir " + dir + "\\*.*");
-    EXPECT_EQ(current, named);
-    EXPECT_EQ(current, pattern);
+    EXPECT_EQ(Dir_Listing(current), Dir_Listing(named));
+    EXPECT_EQ(Dir_Listing(current), Dir_Listing(pattern));
 
     EXPECT_EQ(current.rfind("Directory of " + dir + "\\*.*\r\n", 0), 0u) << current;
     /* "." and ".." are listed and counted with sub; hidden entries are not. */
