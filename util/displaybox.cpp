@@ -440,9 +440,14 @@ extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
     size_t held = (size_t)SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
     if (held + strlen(text) > DISPLAY_LIMIT)
         return 0;
-    DisplayBox_Caret(control, (LONG)held);
+    /* Drawn once when the thread next paints, not on every step. */
+    SendMessageA(control, WM_SETREDRAW, FALSE, 0);
+    CHARRANGE end = { (LONG)held, (LONG)held };
+    SendMessageA(control, EM_EXSETSEL, 0, (LPARAM)&end);
     SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
     DisplayBox_Caret(control, (LONG)held);
+    SendMessageA(control, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(control, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     return 1;
 }
 

@@ -5,7 +5,10 @@
 TEST(DisplayBoxLayout, TopRowButtonsAndTextBelowWithTheDefaultSize)
 {
     WriteSettings("");
-    CommandBox open("Directory of C:\\\r\n\r\nREADME   TXT      1024\r\n", 3);
+    std::string listing = "Directory of C:\\\r\n\r\n";
+    for (int i = 0; i < 40; i++)
+        listing += "README" + std::to_string(i) + " TXT      1024  22.12.2026  03:38  The quick brown fox\r\n";
+    CommandBox open(listing, 3);
     HWND box = open.box;
     EXPECT_EQ(ButtonLabels(box), std::vector<std::string>({ "OK", "Cancel", "Find", "Save", "Print" }));
 

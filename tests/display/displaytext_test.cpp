@@ -54,7 +54,7 @@ TEST(DisplayBoxSetText, CutsAtTheLimitAndPutsTheCaretAtTheStart)
     DestroyWindow(box);
 }
 
-TEST(DisplayBoxText, AddTextLeavesTheCaretAtTheStartOfWhatWasAdded)
+TEST(DisplayBoxText, AddTextShowsTheStartOfWhatWasAdded)
 {
     WriteSettings("");
     HWND box = DisplayBoxModeless(NULL, "Caret", "first line\r\n", 1, NULL);
@@ -64,6 +64,21 @@ TEST(DisplayBoxText, AddTextLeavesTheCaretAtTheStartOfWhatWasAdded)
     EXPECT_EQ(caret.cpMin, 12);
     EXPECT_EQ(caret.cpMax, 12);
     EXPECT_EQ(DisplayBoxText(box), "first line\r\nsecond line\r\n");
+
+    /* After 300 lines more, the view has followed to line 2. */
+    HWND text = GetDlgItem(box, 200);
+    EXPECT_EQ(DisplayBoxAddText(box, Lines(300 * 64).c_str()), 1);
+    EXPECT_EQ(DisplayBoxAddText(box, "marker\r\n"), 1);
+    LRESULT marker = SendMessageA(text, EM_LINEFROMCHAR, Selection(box).cpMin, 0);
+    EXPECT_EQ(marker, 302);
+    RECT client;
+    GetClientRect(text, &client);
+    POINTL bottom = { 0, client.bottom - 1 };
+    LRESULT first = SendMessageA(text, EM_GETFIRSTVISIBLELINE, 0, 0);
+    LRESULT last = SendMessageA(text, EM_LINEFROMCHAR, SendMessageA(text, EM_CHARFROMPOS, 0, (LPARAM)&bottom), 0);
+    EXPECT_LE(first, marker);
+    EXPECT_GE(last, marker);
+    Screenshot("displaybox_after_many_lines", box);
     DestroyWindow(box);
 }
 

@@ -1,0 +1,56 @@
+/*
+ * bench_display addtext|bufset LINES: fills a visible display box with
+ * LINES lines of 65 characters (63 and CR LF), either by one
+ * DisplayBoxAddText per line or by DisplayBufAddText per line and one
+ * DisplayBufSetText, and prints the milliseconds the fill took.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include "korvutil.h"
+
+static double Now(void)
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * (double)counter.QuadPart / (double)frequency.QuadPart;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3)
+        return 2;
+    bool byLine = strcmp(argv[1], "addtext") == 0;
+    int lines = atoi(argv[2]);
+    char line[80];
+    HWND box = DisplayBoxModeless(NULL, "Benchmark", NULL, 1, NULL);
+    if (box == NULL)
+        return 1;
+
+    double start = Now();
+    int added = 0;
+    if (byLine) {
+        for (int i = 0; i < lines; i++) {
+            _snprintf(line, sizeof line, "%06d the quick brown fox jumps over the lazy dog 0123456789 a\r\n", i);
+            line[sizeof line - 1] = '\0';
+            added += DisplayBoxAddText(box, line);
+        }
+    } else {
+        DisplayBuf *buf = DisplayBufAllocate();
+        for (int i = 0; buf && i < lines; i++) {
+            _snprintf(line, sizeof line, "%06d the quick brown fox jumps over the lazy dog 0123456789 a\r\n", i);
+            line[sizeof line - 1] = '\0';
+            added += DisplayBufAddText(buf, line);
+        }
+        if (buf == NULL || !DisplayBufSetText(box, buf, 1))
+            return 1;
+    }
+    double elapsed = Now() - start;
+    LRESULT length = SendMessageA(GetDlgItem(box, 200), WM_GETTEXTLENGTH, 0, 0);
+    DestroyWindow(box);
+    if (added != lines || length != (LRESULT)lines * 65)
+        return 1;
+    printf("%.3f\n", elapsed);
+    return 0;
+}
