@@ -9,12 +9,17 @@ const char *Extensions_Next(const char *list, char *name, size_t size, int *fits
         return NULL;
 
     size_t length = strcspn(list, ",");
+    size_t next = length;
+    /* A name never ends in a blank: the system drops it from file names,
+     * and unload could never match it. */
+    while (length > 0 && list[length - 1] == ' ')
+        length--;
     *fits = length < size;
     size_t kept = *fits ? length : size - 1;
     memcpy(name, list, kept);
     name[kept] = '\0';
 
-    list += length;
+    list += next;
     while (*list == ' ' || *list == ',')
         list++;
     return list;

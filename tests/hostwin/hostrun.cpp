@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 #include "hostrun.h"
 
@@ -125,9 +126,18 @@ void HostRun::Enter(const std::string &line)
     SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)"");
     TypeText(edit, line.c_str());
     PressKey(window, VK_RETURN);
-    /* A round trip: the key has reached the host's window thread. */
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeout, &ignored);
+    /* The key is through when the window hides or the host opens another
+     * window (a built-in command's message or list); an empty line shows
+     * neither, so that wait is short. */
+    WaitUntil([&] {
+        if (!Visible())
+            return true;
+        HWND other = NULL;
+        for (HWND w = NULL; (w = FindWindowExA(NULL, w, NULL, NULL)) != NULL;)
+            if (w != window && IsWindowVisible(w) && GetWindowThreadProcessId(w, NULL) == thread)
+                other = w;
+        return other != NULL && other != window;
+    }, line.empty() ? 500 : kTimeout);
 }
 
 bool HostRun::Close()
@@ -138,14 +148,15 @@ bool HostRun::Close()
 
 std::vector<std::string> HostRun::History()
 {
+    /* Wine hands CB_GETLBTEXT from another process back cut to one
+     * character, so each entry is selected and read from the edit field. */
     std::vector<std::string> entries;
     HWND combo = Combo();
+    HWND edit = FindWindowExA(combo, NULL, "Edit", NULL);
     LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; i++) {
-        char text[600] = "";
-        if (SendMessageA(combo, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof text)
-            SendMessageA(combo, CB_GETLBTEXT, i, (LPARAM)text);
-        entries.push_back(text);
+        SendMessageA(combo, CB_SETCURSEL, i, 0);
+        entries.push_back(WindowText(edit));
     }
     return entries;
 }
@@ -183,24 +194,70 @@ MsgBoxInfo HostRun::AnswerMessage(DWORD timeout)
     return info;
 }
 
+/* The key's value in the settings file as it is now; false when missing. */
+static bool SettingNow(const char *section, const char *key, int *value)
+{
+    std::string text = ReadFileText(SettingsPath()), current;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 1 && line[0] == '[' && line.back() == ']') {
+            current = line.substr(1, line.size() - 2);
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (equals != std::string::npos && lstrcmpiA(current.c_str(), section) == 0
+            && lstrcmpiA(line.substr(0, equals).c_str(), key) == 0) {
+            *value = atoi(line.c_str() + equals + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 int SettingInt(const char *section, const char *key, int missing)
 {
-    WritePrivateProfileStringA(NULL, NULL, NULL, "korvex.ini");
-    return (int)GetPrivateProfileIntA(section, key, missing, "korvex.ini");
+    /* Read from the file itself: the profile functions of this process may
+     * hold an older copy than the host has just written.  The host rewrites
+     * the whole file for every key, so a key missing for a moment is read
+     * again. */
+    int value = missing;
+    WaitUntil([&] { return SettingNow(section, key, &value); }, 300);
+    return value;
 }
 
 bool RunXdotool(const std::string &arguments)
 {
-    PROCESS_INFORMATION info;
+    /* Wine starts a Unix program but reports failure and gives no handle to
+     * wait on, so the tool runs under a shell that leaves a mark when it is
+     * done. */
+    static int runs;
+    char mark[64];
+    _snprintf(mark, sizeof mark, "/tmp/korvhost-xdotool-%lu-%d", GetCurrentProcessId(), ++runs);
+    mark[sizeof mark - 1] = '\0';
+    std::string markPath = std::string("Z:") + mark;
+    for (char &c : markPath)
+        if (c == '/')
+            c = '\\';
+    DeleteFileA(markPath.c_str());
+
+    std::string commandLine = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; touch " + mark + "\"";
+    PROCESS_INFORMATION info = {};
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
-    std::string commandLine = "/usr/bin/xdotool " + arguments;
-    if (!CreateProcessA("Z:\\usr\\bin\\xdotool", &commandLine[0], NULL, NULL, FALSE, 0, NULL,
-                        NULL, &startup, &info))
-        return false;
-    bool ended = WaitForSingleObject(info.hProcess, kTimeout) == WAIT_OBJECT_0;
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-    return ended;
+    if (CreateProcessA("Z:\\bin\\sh", &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL,
+                       &startup, &info)) {
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    bool done = WaitUntil([&] { return GetFileAttributesA(markPath.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    DeleteFileA(markPath.c_str());
+    return done;
 }

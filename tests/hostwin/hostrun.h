@@ -28,7 +28,8 @@ struct HostRun {
     DWORD StartAgain();
     /* Asks for the window as the hook does and waits until it is shown. */
     bool Show();
-    /* Shows the window, types the line into the command box and presses Enter. */
+    /* Shows the window, types the line into the command box, presses Enter
+     * and waits until the host has taken it. */
     void Enter(const std::string &line);
     /* Closes the window as the user does; false when the host did not end. */
     bool Close();

@@ -34,15 +34,14 @@ struct KeyTarget {
     }
     ~KeyTarget() { DestroyWindow(window); }
 
-    /* Gives the window the focus, in Wine and in X. */
+    /* Gives the window the focus, in Wine and in X (without a window
+     * manager X sends the keys to the window under the pointer). */
     bool Focus()
     {
         SetForegroundWindow(window);
         SetFocus(window);
-        char args[128];
-        _snprintf(args, sizeof args, "mousemove 850 700 windowfocus --sync %lu",
-                  (unsigned long)(ULONG_PTR)GetPropA(window, "__wine_x11_whole_window"));
-        return RunXdotool(args) && WaitUntil([&] { return GetForegroundWindow() == window; });
+        return RunXdotool("mousemove 850 700 click 1")
+               && WaitUntil([&] { return GetForegroundWindow() == window; });
     }
     /* Presses the keys with X and waits until they are through this queue. */
     bool Press(const char *keys)

@@ -247,11 +247,11 @@ TEST(HostDispatch, UnknownWordIsLaunchedInTheDirectoryOfItsPath)
     host.Enter(host.dir + "\\cwdprobe.exe one  two");
     ASSERT_TRUE(host.WaitLog("cwdprobe.exe cwd")) << "the launcher started the program";
     /* Paths compare without regard to case. */
-    std::string log = host.Log(), expected = "cwd [" + host.dir + "]";
-    CharUpperA(&log[0]);
+    std::string log = host.Log(), upper = log, expected = "cwd [" + host.dir + "]";
+    CharUpperA(&upper[0]);
     CharUpperA(&expected[0]);
-    EXPECT_NE(log.find(expected), std::string::npos) << log;
-    EXPECT_NE(log.find("one  two]"), std::string::npos) << log;
+    EXPECT_NE(upper.find(expected), std::string::npos) << log;
+    EXPECT_NE(log.find("args [one  two]"), std::string::npos) << log;
 }
 
 TEST(HostDispatch, UnloadWhileACommandRunsKeepsItsCodeUntilItReturns)

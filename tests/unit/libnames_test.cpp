@@ -16,8 +16,9 @@ TEST(ExtensionsList, NamesEndOnlyAtCommas)
         { "korvcalc.dll", { "korvcalc.dll" } },
         { "korvcalc.dll, korvgrep.dll", { "korvcalc.dll", "korvgrep.dll" } },
         { "korvcalc.dll korvgrep.dll", { "korvcalc.dll korvgrep.dll" } },
-        { ",,a.dll,,, b.dll ,", { "a.dll", "b.dll " } },
+        { ",,a.dll,,, b.dll ,", { "a.dll", "b.dll" } },
         { "c:\\my libs\\x.dll,y.dll", { "c:\\my libs\\x.dll", "y.dll" } },
+        { "x.dll   ,y.dll", { "x.dll", "y.dll" } },
     };
     for (const auto &c : cases) {
         std::vector<std::string> names;
