@@ -66,8 +66,14 @@ struct OwnedRecord {
 DWORD Api_Usage(const char *usage);
 DWORD Api_UnknownFlag(const OwnedRecord &record, char letter);
 
+/* The switch loop of a command that knows only -?: the index of the first
+ * operand, or 0 when the command is to end with *exit. */
+int Api_NoSwitches(const OwnedRecord &command, const char *usage, DWORD *exit);
+
 /* A setting of section "Korvex". */
 int Api_Setting(const char *key, int fallback);
+/* A ...Verify setting, held within 0 to highest. */
+int Api_VerifySetting(const char *key, int fallback, int highest);
 
 /* The -w value: 1 with *level set when it is one digit from 0 to highest,
  * else 0 after the -W message. */
@@ -76,6 +82,9 @@ int Api_VerifyLevel(const char *command, const char *value, int highest, int *le
 /* Copies the operand, strips one trailing backslash and makes it absolute.
  * 0 after a message when the result would not fit a path field. */
 int Api_PreparePath(const char *command, const char *operand, char *out);
+/* The operand at index, prepared; 0 after a message when it is missing or
+ * too long. */
+int Api_Operand(const OwnedRecord &command, int index, char *out);
 /* Appends "\*.*" (0 after a message when too long). */
 int Api_AddAllFiles(const char *command, char *path);
 int Api_IsDirectory(const char *path);
@@ -105,10 +114,9 @@ struct ApiReport {
     void List(const WIN32_FIND_DATAA &find);
     /* Sorts the collected lines into the buffer and empties the listing. */
     void FlushListing();
-    /* Serves the cancel box; true when the run is to stop. */
+    /* Serves the cancel box (at most every 50 ms); true when the run is
+     * to stop. */
     bool Cancelled();
-    /* The same, looking at the queue only every 50 ms (for block loops). */
-    bool CancelledSometimes();
     /* Asks in the confirm box owned by the cancel box. */
     int Confirm(const char *text);
     /* Closes the cancel box and shows the buffer unless quiet; the exit code. */

@@ -116,12 +116,8 @@ KORV_COMMAND(Attribute)
             return 1;
         }
     }
-    if (index >= r->argc) {
-        ReportTooFewArgs(command.word());
-        return 1;
-    }
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePath(command.word(), r->argv[index], pattern))
+    if (!Api_Operand(command, index, pattern))
         return 1;
     if (UtilsIsDriveName(pattern) && !Api_AddAllFiles(command.word(), pattern))
         return 1;

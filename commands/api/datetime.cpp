@@ -44,13 +44,10 @@ static DWORD DateTime_Run(LPVOID record, const char *usage, bool dateFirst, cons
 {
     OwnedRecord command(record);
     CommandRecord *r = command.r;
-    int index = 1;
-    char letter;
-    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
-        if (letter == '?')
-            return Api_Usage(usage);
-        return Api_UnknownFlag(command, letter);
-    }
+    DWORD exit = 0;
+    int index = Api_NoSwitches(command, usage, &exit);
+    if (index == 0)
+        return exit;
     int operands = r->argc - index;
     const char *first = operands >= 1 ? r->argv[index] : NULL;
     const char *second = operands >= 2 ? r->argv[index + 1] : NULL;

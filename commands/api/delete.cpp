@@ -140,7 +140,7 @@ KORV_COMMAND(Delete)
     OwnedRecord command(record);
     CommandRecord *r = command.r;
     DeleteRun run;
-    run.level = Api_Setting("DeleteVerify", 2);
+    run.level = Api_VerifySetting("DeleteVerify", 2, 3);
     bool quiet = Api_Setting("DeleteQuiet", 0) != 0;
     int index = 1;
     char letter, *value;
@@ -162,13 +162,8 @@ KORV_COMMAND(Delete)
         default: return Api_UnknownFlag(command, letter);
         }
     }
-    run.level = run.level < 0 ? 0 : run.level > 3 ? 3 : run.level;
-    if (index >= r->argc) {
-        ReportTooFewArgs(command.word());
-        return 1;
-    }
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePath(command.word(), r->argv[index], pattern))
+    if (!Api_Operand(command, index, pattern))
         return 1;
     if (!PathHasWildCards(pattern) &&
         (UtilsIsDriveName(pattern) || (!run.recurse && Api_IsDirectory(pattern))) &&

@@ -147,13 +147,10 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (WINAPI *call)(cons
 {
     OwnedRecord command(record);
     CommandRecord *r = command.r;
-    int index = 1;
-    char letter;
-    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
-        if (letter == '?')
-            return Api_Usage(usage);
-        return Api_UnknownFlag(command, letter);
-    }
+    DWORD exit = 0;
+    int index = Api_NoSwitches(command, usage, &exit);
+    if (index == 0)
+        return exit;
     if (index >= r->argc) {
         ReportTooFewArgs(command.word());
         return 1;

@@ -139,9 +139,26 @@ DWORD Api_UnknownFlag(const OwnedRecord &record, char letter)
     return 1;
 }
 
+int Api_NoSwitches(const OwnedRecord &command, const char *usage, DWORD *exit)
+{
+    CommandRecord *r = command.r;
+    int index = 1;
+    char letter = UtilsGetFlag(r->argv, r->argc, &index, NULL);
+    if (letter == 0)
+        return index;
+    *exit = letter == '?' ? Api_Usage(usage) : Api_UnknownFlag(command, letter);
+    return 0;
+}
+
 int Api_Setting(const char *key, int fallback)
 {
     return (int)GetPrivateProfileIntA(API_SECTION, key, fallback, API_INI);
+}
+
+int Api_VerifySetting(const char *key, int fallback, int highest)
+{
+    int level = Api_Setting(key, fallback);
+    return level < 0 ? 0 : level > highest ? highest : level;
 }
 
 int Api_VerifyLevel(const char *command, const char *value, int highest, int *level)

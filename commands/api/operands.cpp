@@ -21,6 +21,15 @@ int Api_PreparePath(const char *command, const char *operand, char *out)
     return 1;
 }
 
+int Api_Operand(const OwnedRecord &command, int index, char *out)
+{
+    if (index >= command.r->argc) {
+        ReportTooFewArgs(command.word());
+        return 0;
+    }
+    return Api_PreparePath(command.word(), command.r->argv[index], out);
+}
+
 int Api_AddAllFiles(const char *command, char *path)
 {
     char joined[API_PATH_SIZE];

@@ -134,7 +134,7 @@ KORV_COMMAND(Rename)
     OwnedRecord command(record);
     CommandRecord *r = command.r;
     RenameRun run;
-    run.level = Api_Setting("RenameVerify", 3);
+    run.level = Api_VerifySetting("RenameVerify", 3, 4);
     bool quiet = Api_Setting("RenameQuiet", 0) != 0;
     int index = 1;
     char letter, *value;
@@ -152,14 +152,8 @@ KORV_COMMAND(Rename)
         default: return Api_UnknownFlag(command, letter);
         }
     }
-    run.level = run.level < 0 ? 0 : run.level > 4 ? 4 : run.level;
-    if (r->argc - index < 2) {
-        ReportTooFewArgs(command.word());
-        return 1;
-    }
     char source[API_PATH_SIZE], target[API_PATH_SIZE];
-    if (!Api_PreparePath(command.word(), r->argv[index], source) ||
-        !Api_PreparePath(command.word(), r->argv[index + 1], target))
+    if (!Api_Operand(command, index, source) || !Api_Operand(command, index + 1, target))
         return 1;
     if (!UtilsIsValidPath(source) || !run.report.Open("Rename", false))
         return 1;

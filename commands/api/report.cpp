@@ -75,16 +75,13 @@ void ApiReport::FlushListing()
 
 bool ApiReport::Cancelled()
 {
-    UtilsYield(cancelBox);
-    lastYield = GetTickCount();
+    /* Looking at the queue costs more than a file entry or a block under
+     * Wine; every 50 ms keeps the boxes responsive. */
+    if (GetTickCount() - lastYield >= REPORT_YIELD_MS) {
+        UtilsYield(cancelBox);
+        lastYield = GetTickCount();
+    }
     return cancelFlag != CANCEL_RUNNING;
-}
-
-bool ApiReport::CancelledSometimes()
-{
-    if (GetTickCount() - lastYield < REPORT_YIELD_MS)
-        return cancelFlag != CANCEL_RUNNING;
-    return Cancelled();
 }
 
 int ApiReport::Confirm(const char *text)

@@ -148,7 +148,7 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
             ok = false;
             break;
         }
-        if (run.report.CancelledSometimes()) {
+        if (run.report.Cancelled()) {
             ok = false;
             break;
         }
@@ -259,7 +259,7 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
     OwnedRecord command(record);
     CommandRecord *r = command.r;
     TransferRun run(texts, move);
-    run.level = Api_Setting(texts.verifyKey, 2);
+    run.level = Api_VerifySetting(texts.verifyKey, 2, 3);
     bool quiet = Api_Setting(texts.quietKey, 0) != 0;
     run.stopOnError = move || Api_Setting("CopyError", 1) != 0;
     int index = 1;
@@ -283,14 +283,8 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
         default: return Api_UnknownFlag(command, letter);
         }
     }
-    run.level = run.level < 0 ? 0 : run.level > 3 ? 3 : run.level;
-    if (index >= r->argc) {
-        ReportTooFewArgs(command.word());
-        return 1;
-    }
-
     char source[API_PATH_SIZE], target[API_PATH_SIZE];
-    if (!Api_PreparePath(command.word(), r->argv[index], source))
+    if (!Api_Operand(command, index, source))
         return 1;
     bool sourceIsDirectory = false;
     if (!PathHasWildCards(source)) {
@@ -304,7 +298,7 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
             run.mask |= FILE_ATTRIBUTE_DIRECTORY;
     }
     if (index + 1 < r->argc) {
-        if (!Api_PreparePath(command.word(), r->argv[index + 1], target))
+        if (!Api_Operand(command, index + 1, target))
             return 1;
     } else {
         DWORD length = GetCurrentDirectoryA(sizeof target, target);

@@ -1,0 +1,53 @@
+# The basic library's dir -d and copy -d against ls -lR and cp -r on the
+# same trees.  Sourced by bench/run.sh.
+api_dir=$work/api
+mkdir -p "$api_dir"
+api_win="Z:$(echo "$api_dir" | tr / '\\')"
+
+# A tree of directories d1..dN holding files f1..fM of a few bytes.
+api_tree() {
+    local root=$1 dirs=$2 files=$3
+    mkdir -p "$root"
+    (cd "$root" && for d in $(seq "$dirs"); do
+        mkdir "d$d"
+        for f in $(seq "$files"); do echo "file $f" > "d$d/f$f.txt"; done
+    done)
+}
+# Median of the milliseconds that N runs of a typed command print, with the
+# shell preparation "before" run ahead of each.
+api_ms() {
+    local n=$1 before=$2 typed=$3
+    for _ in $(seq "$n"); do
+        eval "$before"
+        wine "$bin/bench_api_command.exe" "$typed" 2>/dev/null | tr -d '\r'
+    done | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
+}
+# Median wall milliseconds of a shell command, with a preparation before each.
+peer_ms() {
+    local n=$1 before=$2 cmd=$3
+    for _ in $(seq "$n"); do
+        eval "$before"
+        local s e; s=$(date +%s%N); eval "$cmd" >/dev/null 2>&1; e=$(date +%s%N)
+        echo $(( (e - s) / 1000 ))
+    done | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]/1000}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / (b > 0 ? b : 0.001)}'; }
+
+api_tree "$api_dir/big" 500 100
+ours=$(api_ms 5 ":" "dir -d $api_win\\big")
+peer=$(peer_ms 5 ":" "ls -lR '$api_dir/big'")
+row "dir -d, 50,000 files in 500 directories (<= 4)" "ls -lR" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+
+api_tree "$api_dir/small" 100 100
+ours=$(api_ms 3 "rm -rf '$api_dir/out'" "copy -d -q -w0 $api_win\\small $api_win\\out")
+peer=$(peer_ms 3 "rm -rf '$api_dir/out'" "cp -r '$api_dir/small' '$api_dir/out'")
+row "copy -d, 10,000 small files (<= 3)" "cp -r" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+rm -rf "$api_dir/out" "$api_dir/big" "$api_dir/small"
+
+head -c $((1 << 30)) /dev/urandom > "$api_dir/large.bin"
+ours=$(api_ms 3 "rm -f '$api_dir/out.bin'" "copy -q -w0 $api_win\\large.bin $api_win\\out.bin")
+cmp -s "$api_dir/large.bin" "$api_dir/out.bin" || echo "copy: the 1 GiB copy differs from its source" >&2
+peer=$(peer_ms 3 "rm -f '$api_dir/out.bin'" "cp '$api_dir/large.bin' '$api_dir/out.bin'")
+row "copy, one 1 GiB file (<= 3; throughput >= 0.7 of cp)" "cp" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+row "copy, one 1 GiB file: throughput / cp's" "cp" "$ours" "$peer" "$(ratio "$peer" "$ours")"
+rm -rf "$api_dir"
