@@ -147,6 +147,21 @@ static void DisplayBox_Caret(HWND text, LONG at)
     SendMessageA(text, EM_SCROLLCARET, 0, 0);
 }
 
+/* Puts the caret at the end of the text, which is at position end.  The
+ * out-of-range form finds the end without walking the text from its start
+ * (as the control does for a position); where a control reads it as no
+ * more than "no selection", the position is set as it stands. */
+static void DisplayBox_CaretToEnd(HWND text, LONG end)
+{
+    CHARRANGE at;
+    SendMessageA(text, EM_SETSEL, (WPARAM)-1, (LPARAM)-1);
+    SendMessageA(text, EM_EXGETSEL, 0, (LPARAM)&at);
+    if (at.cpMin != end || at.cpMax != end) {
+        CHARRANGE range = { end, end };
+        SendMessageA(text, EM_EXSETSEL, 0, (LPARAM)&range);
+    }
+}
+
 /* The creation parameters of a box. */
 struct DisplayBoxCreate {
     UINT buttons;
@@ -442,8 +457,7 @@ extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
         return 0;
     /* Drawn once when the thread next paints, not on every step. */
     SendMessageA(control, WM_SETREDRAW, FALSE, 0);
-    CHARRANGE end = { (LONG)held, (LONG)held };
-    SendMessageA(control, EM_EXSETSEL, 0, (LPARAM)&end);
+    DisplayBox_CaretToEnd(control, (LONG)held);
     SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
     DisplayBox_Caret(control, (LONG)held);
     SendMessageA(control, WM_SETREDRAW, TRUE, 0);

@@ -300,6 +300,69 @@ TEST(DisplayBoxFindNext, ClosingTheBoxEndsItsFind)
     CloseFindAndBox(second, again);
 }
 
+/* The peer program beside the tests, started as a process of its own. */
+struct PeerProcess {
+    PROCESS_INFORMATION process = {};
+    HWND box = NULL;
+    DWORD threadId = 0;
+
+    PeerProcess()
+    {
+        char path[MAX_PATH];
+        GetModuleFileNameA(NULL, path, sizeof path);
+        strcpy(strrchr(path, '\\') + 1, "display_findpeer.exe");
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        EXPECT_TRUE(CreateProcessA(path, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &start, &process));
+        box = WaitForWindow("DisplayBoxWClass", "Peer");
+        threadId = box ? GetWindowThreadProcessId(box, NULL) : 0;
+        EXPECT_EQ(threadId, process.dwThreadId);
+    }
+    ~PeerProcess()
+    {
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+            PressButton(box, "OK");
+            EXPECT_EQ(WaitForSingleObject(process.hProcess, kTimeout), WAIT_OBJECT_0);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+};
+
+TEST(DisplayBoxFindNext, OneFindDialogOnTheWholeDesktop)
+{
+    WriteSettings("");
+    CommandBox mine("mine abc\r\n", 1, true, "Mine");
+    HWND find = OpenFind(mine);
+    ASSERT_NE(find, nullptr);
+
+    /* The other process's Find does nothing while ours is open (its Save
+     * dialog shows that the Find command has been handled). */
+    PeerProcess peer;
+    ASSERT_NE(peer.box, nullptr);
+    PressButton(peer.box, "Find");
+    PressButton(peer.box, "Save");
+    HWND save = WaitForWindow("#32770", "Save As", peer.threadId);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(WaitForWindow("#32770", "Find", peer.threadId, 0), nullptr);
+    PressButton(save, "Cancel");
+    EXPECT_TRUE(WaitGone(save));
+
+    /* Ours closed, the other process may search; when that process ends
+     * with its dialog open, ours may search again. */
+    PressButton(find, "Cancel");
+    EXPECT_TRUE(WaitGone(find));
+    PressButton(peer.box, "Find");
+    HWND peerFind = WaitForWindow("#32770", "Find", peer.threadId);
+    ASSERT_NE(peerFind, nullptr);
+    TerminateProcess(peer.process.hProcess, 3);
+    EXPECT_EQ(WaitForSingleObject(peer.process.hProcess, kTimeout), WAIT_OBJECT_0);
+    EXPECT_TRUE(WaitGone(peerFind));
+    HWND again = OpenFind(mine);
+    ASSERT_NE(again, nullptr);
+    CloseFindAndBox(mine, again);
+}
+
 /* ---- Find and Save of an empty box ---- */
 
 class DisplayBoxEmpty : public testing::TestWithParam<const char *> {};
