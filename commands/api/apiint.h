@@ -103,12 +103,15 @@ struct ApiReport {
     HWND cancelBox = NULL;
     int cancelFlag = 0;
     DWORD lastYield = 0;
+    char status[1024] = "";         /* the cancel box's next text */
+    bool statusPending = false;
 
     ~ApiReport();
     /* Buffer, listing (when asked) and cancel box; 0 when one failed. */
     int Open(const char *reportTitle, bool withListing);
     /* Appends formatted text to the buffer (up to 1023 characters). */
     void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /* The cancel box's text, put in at the next look at the queue. */
     void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
@@ -117,6 +120,7 @@ struct ApiReport {
     /* Serves the cancel box (at most every 50 ms); true when the run is
      * to stop. */
     bool Cancelled();
+    void ShowStatus();
     /* Asks in the confirm box owned by the cancel box. */
     int Confirm(const char *text);
     /* Closes the cancel box and shows the buffer unless quiet; the exit code. */

@@ -38,6 +38,7 @@ static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, i
 /* A failure the user may pass over: true (OK) to go on. */
 static bool Delete_Failed(DeleteRun &run, const char *format, const char *path)
 {
+    run.report.ShowStatus();
     BringWindowToTop(run.report.cancelBox);
     SetForegroundWindow(run.report.cancelBox);
     return AskOkCancel(format, path) == IDOK;

@@ -46,12 +46,20 @@ void ApiReport::Add(const char *format, ...)
 
 void ApiReport::Status(const char *format, ...)
 {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    KorvFormatV(text, sizeof text, format, args);
+    KorvFormatV(status, sizeof status, format, args);
     va_end(args);
-    UtilsCancelBoxText(cancelBox, text);
+    statusPending = true;
+}
+
+/* Setting a control's text costs several times a file copy under Wine, so
+ * the box shows the latest text whenever the queue is looked at. */
+void ApiReport::ShowStatus()
+{
+    if (statusPending)
+        UtilsCancelBoxText(cancelBox, status);
+    statusPending = false;
 }
 
 void ApiReport::List(const WIN32_FIND_DATAA &find)
@@ -78,6 +86,7 @@ bool ApiReport::Cancelled()
     /* Looking at the queue costs more than a file entry or a block under
      * Wine; every 50 ms keeps the boxes responsive. */
     if (GetTickCount() - lastYield >= REPORT_YIELD_MS) {
+        ShowStatus();
         UtilsYield(cancelBox);
         lastYield = GetTickCount();
     }
@@ -86,6 +95,7 @@ bool ApiReport::Cancelled()
 
 int ApiReport::Confirm(const char *text)
 {
+    ShowStatus();
     return UtilsConfirmBox(cancelBox, title, text);
 }
 

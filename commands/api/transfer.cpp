@@ -6,7 +6,10 @@
 #include <string.h>
 #include "transfer.h"
 
-#define TRANSFER_BLOCK 8192
+/* Blocks of 64 KiB: under Wine each read and write costs about as much as
+ * copying 8 KiB, so larger blocks double the speed of a large file; the
+ * cancel box is still served every 50 ms. */
+#define TRANSFER_BLOCK 65536
 
 struct TransferRun {
     const TransferTexts &texts;
@@ -83,6 +86,8 @@ static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
  * 0 skip, -1 fail. */
 static int Transfer_Confirm(TransferRun &run, const char *source, const char *target)
 {
+    if (run.level == 0)
+        return 1;
     DWORD existing = GetFileAttributesA(target);
     bool exists = existing != INVALID_FILE_ATTRIBUTES;
     bool special = exists && (existing & API_RHS_ATTRIBUTES);
@@ -103,9 +108,10 @@ static int Transfer_Confirm(TransferRun &run, const char *source, const char *ta
     return Transfer_Ask(run, text, run.level - 1);
 }
 
-/* Copies the data and the last-write time; on failure or cancel the target
- * is removed.  The source is untouched. */
-static bool Transfer_Data(TransferRun &run, const char *source, const char *target)
+/* Copies the data, then gives the target the source's last-write time and
+ * attributes; on failure or cancel the target is removed.  The source is
+ * untouched. */
+static bool Transfer_Data(TransferRun &run, const char *source, const char *target, DWORD attributes)
 {
     HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -153,9 +159,18 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
             break;
         }
     }
+    /* Through the open handle: a path call would cost another open. */
     FILETIME written;
-    if (ok && GetFileTime(in, NULL, NULL, &written))
-        SetFileTime(out, NULL, NULL, &written);
+    if (ok && GetFileTime(in, NULL, NULL, &written)) {
+        FILE_BASIC_INFO basic;
+        memset(&basic, 0, sizeof basic);
+        basic.LastWriteTime.LowPart = written.dwLowDateTime;
+        basic.LastWriteTime.HighPart = (LONG)written.dwHighDateTime;
+        basic.FileAttributes = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
+        if (basic.FileAttributes == 0)
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
+    }
     CloseHandle(in);
     CloseHandle(out);
     if (!ok)
@@ -183,9 +198,8 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
     int answer = Transfer_Confirm(run, source, target);
     if (answer <= 0)
         return answer == 0;
-    if (!Transfer_Data(run, source, target))
+    if (!Transfer_Data(run, source, target, attributes))
         return false;
-    SetFileAttributesA(target, attributes);
     if (run.move && !DeleteFileA(source)) {
         /* The copy is complete but the source is still there: say so, and
          * do not count the file as moved. */

@@ -138,7 +138,7 @@ TEST(ApiCopy, CancellingAFileCopyLeavesNoPartialTarget)
     WriteSettings("");
     std::string dir = FreshDir("api_copycancel");
     std::string source = Path(dir, "big.bin"), target = Path(dir, "copy.bin");
-    MakeFile(source, 64 * 1024);
+    MakeFile(source, 256 * 1024);
     Command copy("copy -w3 " + source + " " + target);
     HWND cancelBox = copy.CancelBox("Copy");
     ASSERT_NE(cancelBox, nullptr);
