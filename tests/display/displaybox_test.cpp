@@ -40,36 +40,62 @@ TEST(DisplayBoxLayout, TopRowButtonsAndTextBelowWithTheDefaultSize)
     EXPECT_EQ(open.Finish(), 1u);
 }
 
+static void MoveBox(HWND box, int left, int top, int width, int height)
+{
+    SetWindowPos(box, NULL, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 TEST(DisplayBoxCascade, NextBoxStepsFromTheLastPlaceAndWrapsAtTheScreenEdge)
 {
     WriteSettings("");
     int stepX = GetSystemMetrics(SM_CXSIZE), stepY = GetSystemMetrics(SM_CYSIZE);
-    CommandBox first("first\r\n", 1, true, "First");
-    CommandBox second("second\r\n", 1, true, "Second");
-    RECT a = WindowRect(first.box), b = WindowRect(second.box);
+    int screenX = GetSystemMetrics(SM_CXSCREEN), screenY = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<CommandBox *> boxes;
+    auto open = [&](const char *title) {
+        boxes.push_back(new CommandBox("text\r\n", 1, true, title));
+        return WindowRect(boxes.back()->box);
+    };
+
+    RECT a = open("First"), b = open("Second");
     EXPECT_EQ(b.left, a.left + stepX);
     EXPECT_EQ(b.top, a.top + stepY);
     EXPECT_EQ(b.right - b.left, a.right - a.left);
     EXPECT_EQ(b.bottom - b.top, a.bottom - a.top);
 
-    /* Moved so that one more step passes the right edge: the next box
-     * starts at the top-left corner, and the one after steps from there. */
-    int width = b.right - b.left;
-    SetWindowPos(second.box, NULL, GetSystemMetrics(SM_CXSCREEN) - width - stepX / 2, 40, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CommandBox third("third\r\n", 1, true, "Third");
-    RECT c = WindowRect(third.box);
-    EXPECT_EQ(c.left, 0);
-    EXPECT_EQ(c.top, 0);
-    CommandBox fourth("fourth\r\n", 1, true, "Fourth");
-    RECT d = WindowRect(fourth.box);
-    EXPECT_EQ(d.left, stepX);
-    EXPECT_EQ(d.top, stepY);
+    /* Moving and resizing a box decides the place and size of the next. */
+    MoveBox(boxes[1]->box, 300, 200, 350, 250);
+    RECT c = open("Third");
+    EXPECT_EQ(c.left, 300 + stepX);
+    EXPECT_EQ(c.top, 200 + stepY);
+    EXPECT_EQ(c.right - c.left, 350);
+    EXPECT_EQ(c.bottom - c.top, 250);
 
-    for (CommandBox *open : { &first, &second, &third, &fourth }) {
-        PressButton(open->box, "OK");
-        EXPECT_EQ(open->Finish(), 1u);
+    /* One more step would pass the right edge, then the bottom: the next
+     * box starts at the top-left corner, and the one after steps from it. */
+    MoveBox(boxes[2]->box, screenX - 350 - stepX / 2, 40, 350, 250);
+    RECT d = open("Fourth");
+    EXPECT_EQ(d.left, 0);
+    EXPECT_EQ(d.top, 0);
+    MoveBox(boxes[3]->box, 40, screenY - 250 - stepY / 2, 350, 250);
+    RECT e = open("Fifth");
+    EXPECT_EQ(e.left, 0);
+    EXPECT_EQ(e.top, 0);
+    RECT f = open("Sixth");
+    EXPECT_EQ(f.left, stepX);
+    EXPECT_EQ(f.top, stepY);
+
+    for (CommandBox *box : boxes) {
+        PressButton(box->box, "OK");
+        EXPECT_EQ(box->Finish(), 1u);
+        delete box;
     }
+    /* With no box open, the next opens where the last one was put. */
+    RECT g = open("Seventh");
+    EXPECT_EQ(g.left, f.left);
+    EXPECT_EQ(g.top, f.top);
+    PressButton(boxes.back()->box, "OK");
+    EXPECT_EQ(boxes.back()->Finish(), 1u);
+    delete boxes.back();
 }
 
 /* Writes Vuetrix.Ini in the Windows directory for one test and removes it
