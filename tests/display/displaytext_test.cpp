@@ -451,3 +451,19 @@ TEST(DisplayBoxSave, WritesEveryCharacterAndOffersTheFileAgain)
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
 }
+
+TEST(DisplayBoxSave, AFileThatCannotBeCreatedIsReported)
+{
+    WriteSettings("");
+    CommandBox open("kept\r\n");
+    std::string path = FreshDir("display_save") + "\\missing\\listing.txt", offered;
+    SaveAs(open, path, false, &offered);
+    HWND message = WaitForMsgBox(open.thread.id);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(ReadMsgBox(message).text, "Cannot create the file \"" + path + "\".");
+    PressKey(message, VK_RETURN);
+    EXPECT_TRUE(WaitGone(message));
+    EXPECT_EQ(DisplayBoxText(open.box), "kept\r\n");
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
