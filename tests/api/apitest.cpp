@@ -49,6 +49,26 @@ MsgBoxInfo Command::Message(const char *press)
     return info;
 }
 
+int Command::MessagesUntilBox(const char *title, std::vector<std::string> *texts)
+{
+    int count = 0;
+    for (;;) {
+        HWND message = NULL, box = NULL;
+        WaitUntil([&] {
+            message = WaitForMsgBox(thread.id, 0);
+            box = WaitForWindow("DisplayBoxWClass", title, thread.id, 0);
+            return message != NULL || box != NULL;
+        });
+        if (message == NULL)
+            return count;
+        if (texts)
+            texts->push_back(ReadMsgBox(message).text);
+        PressButton(message, "OK");
+        WaitGone(message);
+        count++;
+    }
+}
+
 struct DialogQuery {
     DWORD threadId;
     bool confirm;

@@ -3,6 +3,7 @@
 #define APITEST_H
 
 #include <string>
+#include <vector>
 #include "korvtest.h"
 
 namespace apitest {
@@ -18,6 +19,9 @@ struct Command {
     std::string BoxText(const char *title);
     /* The next message box: read, then answered with the button. */
     korvtest::MsgBoxInfo Message(const char *press = "OK");
+    /* Answers every message box with OK until the display box with the
+     * title is ready; how many there were, their texts in *texts. */
+    int MessagesUntilBox(const char *title, std::vector<std::string> *texts = nullptr);
     /* The next confirm box (the dialog with "Yes to &All"): its text, then
      * answered with the button; empty when the command's display box came
      * instead, or nothing came. */

@@ -152,3 +152,43 @@ TEST(ApiCopy, CancellingAFileCopyLeavesNoPartialTarget)
     EXPECT_FALSE(Exists(target)) << text;
     EXPECT_NE(text.find("No files copied"), std::string::npos) << text;
 }
+
+struct StopCase {
+    const char *settings;
+    const char *switches;
+    int failures;
+};
+
+/* Every target is held open, so every file fails: stop on error shows the
+ * first failure and ends the walk; -e (or CopyError=0) goes on to the end. */
+TEST(ApiCopy, StopOnErrorEndsTheWalkAndDashEGoesOn)
+{
+    const StopCase cases[] = {
+        { "", "-w0", 1 },
+        { "", "-e -w0", 3 },
+        { "[Korvex]\r\nCopyError=0\r\n", "-w0", 3 },
+    };
+    for (const StopCase &c : cases) {
+        WriteSettings(c.settings);
+        std::string dir = FreshDir("api_copystop");
+        std::string s = Path(dir, "S"), t = Path(dir, "T");
+        MakeDir(s);
+        MakeDir(t);
+        std::vector<HANDLE> held;
+        for (const char *name : { "a.txt", "b.txt", "c.txt" }) {
+            MakeFile(Path(s, name), 5);
+            MakeFile(Path(t, name), 1);
+            held.push_back(CreateFileA(Path(t, name).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+        }
+        Command copy(std::string("copy ") + c.switches + " " + s + "\\*.txt " + t);
+        std::vector<std::string> texts;
+        EXPECT_EQ(copy.MessagesUntilBox("Copy", &texts), c.failures) << c.switches << " " << c.settings;
+        for (const std::string &text : texts)
+            EXPECT_EQ(text.rfind("Cannot create file " + t + "\\", 0), 0u) << text;
+        std::string report = Copy_Report(copy);
+        EXPECT_NE(report.find("No files copied"), std::string::npos) << report;
+        for (HANDLE h : held)
+            CloseHandle(h);
+        EXPECT_EQ(ReadFileText(Path(t, "a.txt")), "x") << "a failed copy keeps the target";
+    }
+}
