@@ -5,6 +5,9 @@
  */
 #include "apiint.h"
 
+/* The window-free clock comparison reads SYSTEMTIMEs as ClockTimes. */
+static_assert(sizeof(ClockTime) == sizeof(SYSTEMTIME), "ClockTime mirrors SYSTEMTIME");
+
 static struct {
     ApiClockGet get;
     ApiClockSet set;

@@ -57,6 +57,16 @@ int PathHasWildCards(const char *text)
     return strpbrk(text, "*?") != NULL;
 }
 
+int CompareClockTimes(const ClockTime *a, const ClockTime *b)
+{
+    const uint16_t left[6] = { a->year, a->month, a->day, a->hour, a->minute, a->second };
+    const uint16_t right[6] = { b->year, b->month, b->day, b->hour, b->minute, b->second };
+    for (int i = 0; i < 6; i++)
+        if (left[i] != right[i])
+            return left[i] > right[i] ? 1 : -1;
+    return 0;
+}
+
 int ParseNumber(const char *text, uint32_t *out)
 {
     while (*text == ' ')

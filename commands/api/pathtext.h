@@ -37,6 +37,15 @@ int PathChildPattern(const char *pattern, const char *subdirectory, char *out);
 /* 1 when the text holds "*" or "?". */
 int PathHasWildCards(const char *text);
 
+/* A clock reading laid out as the system's SYSTEMTIME. */
+struct ClockTime {
+    uint16_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;
+};
+
+/* 1 when a is later, -1 when earlier, 0 when equal, from the year down to
+ * the second; the day of the week and the milliseconds are not compared. */
+int CompareClockTimes(const struct ClockTime *a, const struct ClockTime *b);
+
 /* Skips spaces, then reads decimal digits up to the first other character
  * into *out (modulo 2^32); 0 when no digit follows the spaces. */
 int ParseNumber(const char *text, uint32_t *out);

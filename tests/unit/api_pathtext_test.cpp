@@ -121,3 +121,25 @@ TEST(ApiParseNumber, SkipsSpacesAndStopsAtTheFirstNonDigit)
     EXPECT_FALSE(ParseNumber("", &value));
     EXPECT_EQ(value, 42u);
 }
+
+struct CompareCase {
+    ClockTime a, b;
+    int result;
+};
+
+TEST(ApiClockTimes, CompareFromTheYearDownToTheSecond)
+{
+    const ClockTime t = { 1998, 3, 4, 5, 9, 7, 3, 100 };
+    const CompareCase cases[] = {
+        { t, t, 0 },
+        { t, { 1998, 3, 0, 5, 9, 7, 3, 999 }, 0 },      /* milliseconds and weekday ignored */
+        { t, { 1997, 12, 4, 31, 23, 59, 59, 0 }, 1 },
+        { t, { 1998, 4, 4, 1, 0, 0, 0, 0 }, -1 },
+        { t, { 1998, 3, 4, 5, 9, 7, 2, 0 }, 1 },
+        { t, { 1998, 3, 4, 5, 10, 0, 0, 0 }, -1 },
+    };
+    for (const CompareCase &c : cases) {
+        EXPECT_EQ(CompareClockTimes(&c.a, &c.b), c.result);
+        EXPECT_EQ(CompareClockTimes(&c.b, &c.a), -c.result);
+    }
+}
