@@ -192,3 +192,38 @@ TEST(ApiCopy, StopOnErrorEndsTheWalkAndDashEGoesOn)
         EXPECT_EQ(ReadFileText(Path(t, "a.txt")), "x") << "a failed copy keeps the target";
     }
 }
+
+enum CopyTarget { kNewTarget, kExistingTarget, kHiddenTarget };
+
+struct CopyLevelCase {
+    CopyTarget target;
+    int level;
+    bool asks;
+};
+
+/* Which copies each verify level asks about; the question is answered No,
+ * which skips the file. */
+TEST(ApiCopy, EachVerifyLevelAsksAboutItsKindsOfTarget)
+{
+    WriteSettings("");
+    const CopyLevelCase cases[] = {
+        { kNewTarget, 3, true }, { kNewTarget, 2, false },
+        { kExistingTarget, 2, true }, { kExistingTarget, 1, false },
+        { kHiddenTarget, 1, true }, { kHiddenTarget, 0, false },
+    };
+    for (const CopyLevelCase &c : cases) {
+        std::string dir = FreshDir("api_copylevel");
+        std::string source = Path(dir, "from.txt"), target = Path(dir, "to.txt");
+        MakeFile(source, 3);
+        if (c.target != kNewTarget)
+            MakeFile(target, 1, c.target == kHiddenTarget ? FILE_ATTRIBUTE_HIDDEN : 0);
+        Command copy("copy -w" + std::to_string(c.level) + " " + source + " " + target);
+        std::string question = copy.Confirm("&No");
+        EXPECT_EQ(!question.empty(), c.asks) << "target " << c.target << ", level " << c.level;
+        copy.MessagesUntilBox("Copy");
+        Copy_Report(copy);
+        if (c.asks) {
+            EXPECT_NE(ReadFileText(target), "xxx") << "No skips the file";
+        }
+    }
+}

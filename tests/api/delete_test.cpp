@@ -99,3 +99,37 @@ TEST(ApiDelete, AFileThatCannotBeDeletedLetsTheUserGoOn)
     EXPECT_FALSE(Exists(Path(dir, "z.txt")));
     EXPECT_TRUE(HasLine(text, "2 files deleted")) << text;
 }
+
+enum DeleteKind { kPlainFile, kReadOnlyFile, kEmptyDirectory };
+
+struct DeleteLevelCase {
+    DeleteKind kind;
+    int level;
+    bool asks;
+};
+
+/* Which deletions each verify level asks about; No keeps the entry. */
+TEST(ApiDelete, EachVerifyLevelAsksAboutItsKindsOfEntry)
+{
+    WriteSettings("");
+    const DeleteLevelCase cases[] = {
+        { kPlainFile, 3, true }, { kPlainFile, 2, false },
+        { kReadOnlyFile, 2, true }, { kReadOnlyFile, 1, false },
+        { kEmptyDirectory, 1, true }, { kEmptyDirectory, 0, false },
+    };
+    for (const DeleteLevelCase &c : cases) {
+        std::string dir = FreshDir("api_dellevel");
+        std::string entry = Path(dir, "entry");
+        if (c.kind == kEmptyDirectory)
+            MakeDir(entry);
+        else
+            MakeFile(entry, 1, c.kind == kReadOnlyFile ? FILE_ATTRIBUTE_READONLY : 0);
+        Command del(std::string("del ") + (c.kind == kEmptyDirectory ? "-d " : "") + "-w" +
+                    std::to_string(c.level) + " " + entry);
+        std::string question = del.Confirm("&No");
+        EXPECT_EQ(!question.empty(), c.asks) << "kind " << c.kind << ", level " << c.level;
+        del.BoxText("Delete");
+        EXPECT_EQ(del.Exit(), 0u);
+        EXPECT_EQ(Exists(entry), c.asks) << "kind " << c.kind << ", level " << c.level;
+    }
+}

@@ -104,3 +104,41 @@ TEST(ApiRename, OverAnExistingFileReplacesItAndAFailedRenameKeepsIt)
     EXPECT_FALSE(Exists(a));
     EXPECT_EQ(ReadFileText(b), "xxxxx");
 }
+
+enum RenameKind { kPlain, kReadOnly, kDirectory, kOverExisting };
+
+struct LevelCase {
+    RenameKind kind;
+    int level;
+    bool asks;
+};
+
+/* Which renames each verify level asks about: the higher the level, the
+ * more kinds. */
+TEST(ApiRename, EachVerifyLevelAsksAboutItsKindsOfRename)
+{
+    WriteSettings("");
+    const LevelCase cases[] = {
+        { kPlain, 4, true }, { kPlain, 3, false },
+        { kReadOnly, 3, true }, { kReadOnly, 2, false },
+        { kDirectory, 2, true }, { kDirectory, 1, false },
+        { kOverExisting, 1, true }, { kOverExisting, 0, false },
+    };
+    for (const LevelCase &c : cases) {
+        std::string dir = FreshDir("api_renamelevel");
+        std::string source = Path(dir, "from"), target = Path(dir, "to");
+        if (c.kind == kDirectory)
+            MakeDir(source);
+        else
+            MakeFile(source, 1, c.kind == kReadOnly ? FILE_ATTRIBUTE_READONLY : 0);
+        if (c.kind == kOverExisting)
+            MakeFile(target, 2);
+        /* A directory is renamed only with -d. */
+        Command rename(std::string("rename ") + (c.kind == kDirectory ? "-d " : "") + "-w" +
+                       std::to_string(c.level) + " " + source + " " + target);
+        std::string question = rename.Confirm("&Yes");
+        EXPECT_EQ(!question.empty(), c.asks) << "kind " << c.kind << ", level " << c.level;
+        Rename_Report(rename);
+        EXPECT_TRUE(Exists(target) && !Exists(source)) << "kind " << c.kind << ", level " << c.level;
+    }
+}
