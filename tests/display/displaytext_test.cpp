@@ -306,14 +306,15 @@ struct PeerProcess {
     HWND box = NULL;
     DWORD threadId = 0;
 
-    PeerProcess()
+    explicit PeerProcess(const char *argument = "")
     {
         char path[MAX_PATH];
         GetModuleFileNameA(NULL, path, sizeof path);
         strcpy(strrchr(path, '\\') + 1, "display_findpeer.exe");
+        std::string line = std::string("display_findpeer.exe ") + argument;
         STARTUPINFOA start = {};
         start.cb = sizeof start;
-        EXPECT_TRUE(CreateProcessA(path, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &start, &process));
+        EXPECT_TRUE(CreateProcessA(path, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &start, &process));
         box = WaitForWindow("DisplayBoxWClass", "Peer");
         threadId = box ? GetWindowThreadProcessId(box, NULL) : 0;
         EXPECT_EQ(threadId, process.dwThreadId);
@@ -362,6 +363,55 @@ TEST(DisplayBoxFindNext, OneFindDialogOnTheWholeDesktop)
     ASSERT_NE(again, nullptr);
     CloseFindAndBox(mine, again);
 }
+
+/* ---- The 3-D controls of old systems ---- */
+
+/* Makes Wine report the given system version to the peer program alone,
+ * in the test's own prefix, for one test. */
+struct PeerVersion {
+    const char *key = "Software\\Wine\\AppDefaults\\display_findpeer.exe";
+    explicit PeerVersion(const char *version)
+    {
+        HKEY k;
+        if (version && RegCreateKeyA(HKEY_CURRENT_USER, key, &k) == ERROR_SUCCESS) {
+            RegSetValueExA(k, "Version", 0, REG_SZ, (const BYTE *)version, (DWORD)strlen(version) + 1);
+            RegCloseKey(k);
+        }
+    }
+    ~PeerVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, key); }
+};
+
+struct Ctl3dCase {
+    const char *name;
+    const char *settings;
+    const char *version;    /* null: Wine's own */
+    const char *shown;
+};
+
+static void PrintTo(const Ctl3dCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayCtl3d : public testing::TestWithParam<Ctl3dCase> {};
+
+TEST_P(DisplayCtl3d, LoadedOnlyWhenAskedForOnAnOldSystem)
+{
+    const Ctl3dCase &c = GetParam();
+    WriteSettings(c.settings);
+    PeerVersion version(c.version);
+    PeerProcess peer("ctl3d");
+    ASSERT_NE(peer.box, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return TextLength(peer.box) > 0; }));
+    EXPECT_EQ(DisplayBoxText(peer.box), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayCtl3d, testing::Values(
+    Ctl3dCase{ "AskedOnAnOldSystem", "[Korvex]\r\n3D=1\r\n", "nt351", "ctl3d32 loaded\r\n" },
+    Ctl3dCase{ "NotAskedOnAnOldSystem", "[Korvex]\r\n3D=0\r\n", "nt351", "ctl3d32 not loaded\r\n" },
+    Ctl3dCase{ "DefaultOnAnOldSystem", "", "nt351", "ctl3d32 not loaded\r\n" },
+    Ctl3dCase{ "AskedOnANewSystem", "[Korvex]\r\n3D=1\r\n", nullptr, "ctl3d32 not loaded\r\n" }),
+    [](const testing::TestParamInfo<Ctl3dCase> &info) { return std::string(info.param.name); });
 
 /* ---- Find and Save of an empty box ---- */
 
