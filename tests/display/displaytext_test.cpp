@@ -249,6 +249,7 @@ TEST(DisplayBoxFindNext, ContinuesAfterTheMatchAndSearchesTheTextAsItWasOpened)
     FindNext(find, NULL, false);
     EXPECT_TRUE(WaitUntil([&] { return Selection(open.box).cpMax == 11; }));
     EXPECT_EQ(Selection(open.box).cpMin, 8);
+    Screenshot("displaybox_find_next", open.box);
 
     EXPECT_EQ(DisplayBoxAddText(open.box, "abc added later\r\n"), 1);
     SendMessageA(GetDlgItem(open.box, 200), EM_SETSEL, 11, 11);
