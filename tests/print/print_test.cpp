@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <math.h>
+#include <stdlib.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "korvtest.h"
+#include "korvutil.h"
+#include "pdf.h"
+#include "printabort_res.h"
+#include "printengine.h"
+
+using namespace korvtest;
+
+/* This program carries its own copy of the engine, as every library that
+ * prints does; the display-box tests print through the utility library's. */
+
+/* The system's print dialog of the thread: picks "PDF" and presses OK. */
+static bool ChoosePdfPrinter(DWORD threadId)
+{
+    HWND dialog = NULL;
+    WaitUntil([&] {
+        dialog = WaitForWindow("#32770", "Print", threadId, 100);
+        return dialog && FindChild(dialog, "Button", "OK");
+    });
+    if (dialog == NULL)
+        return false;
+    HWND printers = FindChild(dialog, "ComboBox", nullptr);
+    EXPECT_NE(printers, nullptr);
+    LRESULT index = SendMessageA(printers, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"PDF");
+    EXPECT_NE(index, CB_ERR) << "the PDF printer is listed";
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(printers), CBN_SELCHANGE),
+                 (LPARAM)printers);
+    EXPECT_EQ(WindowText(printers), "PDF");
+    PressButton(dialog, "OK");
+    return WaitGone(dialog);
+}
+
+/* The engine's progress dialog of the thread. */
+static HWND WaitForAbortDialog(DWORD threadId)
+{
+    HWND dialog = NULL;
+    WaitUntil([&] {
+        dialog = WaitForWindow("#32770", "Print", threadId, 100);
+        return dialog && GetDlgItem(dialog, IDC_PRINT_JOB);
+    });
+    return dialog;
+}
+
+static std::string ItemText(HWND dialog, int id)
+{
+    return WindowText(GetDlgItem(dialog, id));
+}
+
+/* Prints the lines as one job on a thread of its own, with the print
+ * dialog answered as a user would; the document that comes out. */
+static PdfDocument PrintLines(const std::vector<std::string> &lines)
+{
+    std::set<std::string> before = PdfNames();
+    Thread job = StartThread([&] {
+        if (!PrintBegin(NULL))
+            return 0;
+        PrintNewPage();
+        for (const std::string &line : lines)
+            PrintLine(line.c_str());
+        PrintEnd();
+        return 1;
+    });
+    EXPECT_TRUE(ChoosePdfPrinter(job.id));
+    DWORD begun = 0;
+    EXPECT_TRUE(Join(job, &begun));
+    EXPECT_EQ(begun, 1u);
+    return WaitForPdf(before);
+}
+
+class Print : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getenv("KORV_PDF_DIR"), nullptr) << "the CUPS peer is not running";
+        WriteSettings("");
+    }
+};
+
+struct FormFeedCase {
+    const char *name;
+    std::vector<std::string> lines;
+    std::vector<std::vector<std::string>> pages;
+};
+
+static void PrintTo(const FormFeedCase &c, std::ostream *os) { *os << c.name; }
+
+class PrintFormFeeds : public Print, public testing::WithParamInterface<FormFeedCase> {};
+
+TEST_P(PrintFormFeeds, StartNewPagesAndAreNotPrinted)
+{
+    const FormFeedCase &c = GetParam();
+    PdfDocument doc = PrintLines(c.lines);
+    ASSERT_TRUE(doc.found);
+    ASSERT_EQ(doc.pages.size(), c.pages.size());
+    for (size_t i = 0; i < c.pages.size(); i++)
+        EXPECT_EQ(doc.pages[i].Lines(), c.pages[i]) << "page " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrintFormFeeds, testing::Values(
+    FormFeedCase{ "OneFormFeed", { "first", "\f", "second" }, { { "first" }, { "second" } } },
+    FormFeedCase{ "TextAfterTheFormFeedIsDropped", { "first", "\fdropped", "second" },
+                  { { "first" }, { "second" } } },
+    FormFeedCase{ "TwoInARowLeaveAnEmptyPage", { "first", "\f", "\f", "second" },
+                  { { "first" }, {}, { "second" } } },
+    FormFeedCase{ "AtTheStartTheFirstPageIsEmpty", { "\f", "first" }, { {}, { "first" } } },
+    FormFeedCase{ "AtTheEndNoExtraPage", { "first", "\f" }, { { "first" } } }),
+    [](const testing::TestParamInfo<FormFeedCase> &info) { return std::string(info.param.name); });
+
+/* Tabs stop every eight character widths from the left margin (a word
+ * that touches the next one would be read back as one). */
+TEST_F(Print, TabsAlignToEightCharacterColumns)
+{
+    PdfDocument doc = PrintLines({ "12345678", "\tA", "123456\tB", "12345678\tC", "x\ty\tZ" });
+    ASSERT_TRUE(doc.found);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    struct { const char *text; int column; } expected[] = {
+        { "12345678", 0 }, { "A", 8 }, { "123456", 0 }, { "B", 8 }, { "12345678", 0 }, { "C", 16 },
+        { "x", 0 }, { "y", 8 }, { "Z", 16 },
+    };
+    std::vector<PdfWord> w = doc.pages[0].words;
+    std::sort(w.begin(), w.end(), [](const PdfWord &a, const PdfWord &b) {
+        return lround(a.yMax) != lround(b.yMax) ? a.yMax < b.yMax : a.xMin < b.xMin;
+    });
+    ASSERT_EQ(w.size(), sizeof expected / sizeof expected[0]);
+    /* 10-point Courier is six points a character; the stops are counted
+     * in the font's average character width, whole printer dots. */
+    const double column = 6.0, left = w[0].xMin;
+    EXPECT_NEAR((w[0].xMax - w[0].xMin) / 8, column, 0.1);
+    for (size_t i = 0; i < w.size(); i++) {
+        EXPECT_EQ(w[i].text, expected[i].text);
+        EXPECT_NEAR(w[i].xMin, left + expected[i].column * column, 0.5) << w[i].text;
+    }
+}
+
+/* The margins are a tenth of the page, at most an inch. */
+TEST_F(Print, LinesStartAtTheMargins)
+{
+    PdfDocument doc = PrintLines({ "top line" });
+    ASSERT_TRUE(doc.found);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    ASSERT_FALSE(doc.pages[0].words.empty());
+    const PdfWord &first = doc.pages[0].words[0];
+    /* A4 at 300 dpi: a tenth of the printable width is 57 points, of the
+     * height 80 points, more than an inch; the printer's unprintable edge
+     * comes on top. */
+    EXPECT_GT(first.xMin, 57.0);
+    EXPECT_LT(first.xMin, 57.0 + 20);
+    EXPECT_GT(first.yMin, 72.0);
+    EXPECT_LT(first.yMin, 72.0 + 20);
+}
+
+/* A job on a thread of its own: PrintBegin, the first page and three
+ * lines, then a pause until the test lets it go on, then one more line. */
+struct PausedJob {
+    HANDLE paused = CreateEventA(NULL, TRUE, FALSE, NULL);
+    HANDLE resume = CreateEventA(NULL, TRUE, FALSE, NULL);
+    int lastLine = -1;
+    Thread thread;
+
+    void Start()
+    {
+        thread = StartThread([this] {
+            if (!PrintBegin(NULL))
+                return 0;
+            PrintNewPage();
+            PrintStatus("Printing\r\nReport");
+            for (int i = 0; i < 3; i++)
+                PrintLine("before the pause");
+            SetEvent(paused);
+            /* Answers messages sent to its windows (the test reads their
+             * texts) but leaves posted ones, such as a click on Cancel,
+             * for the engine to find. */
+            while (MsgWaitForMultipleObjects(1, &resume, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+                MSG msg;
+                PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            }
+            lastLine = PrintLine("after the pause");
+            PrintEnd();
+            return 1;
+        });
+    }
+    ~PausedJob()
+    {
+        CloseHandle(paused);
+        CloseHandle(resume);
+    }
+};
+
+TEST_F(Print, CancelStopsBeforeTheNextLineAndNothingPrints)
+{
+    std::set<std::string> before = PdfNames();
+    PausedJob job;
+    job.Start();
+    ASSERT_TRUE(ChoosePdfPrinter(job.thread.id));
+    ASSERT_EQ(WaitForSingleObject(job.paused, kTimeout), WAIT_OBJECT_0);
+    HWND dialog = WaitForAbortDialog(job.thread.id);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ItemText(dialog, IDC_PRINT_JOB), "Printing\r\nReport");
+    EXPECT_EQ(ItemText(dialog, IDC_PRINT_PAGE), "Page 1");
+    EXPECT_EQ(ButtonLabels(dialog), std::vector<std::string>({ "Cancel" }));
+
+    PressButton(dialog, "Cancel");
+    SetEvent(job.resume);
+    ASSERT_TRUE(Join(job.thread));
+    EXPECT_EQ(job.lastLine, 0) << "the line after Cancel is refused";
+    EXPECT_FALSE(IsWindow(dialog));
+
+    /* The queue prints in order: once a later job is out, the cancelled
+     * one would have been out before it. */
+    PdfDocument next = PrintLines({ "the next job" });
+    ASSERT_TRUE(next.found);
+    EXPECT_EQ(PdfNames().size(), before.size() + 1) << "only the next job came out";
+    ASSERT_EQ(next.pages.size(), 1u);
+    EXPECT_EQ(next.pages[0].Lines(), std::vector<std::string>({ "the next job" }));
+}
+
+/* The engine holds one job at a time: a second is refused with a message
+ * and the first goes on unharmed. */
+TEST_F(Print, SecondJobWhileOneRunsIsRefused)
+{
+    std::set<std::string> before = PdfNames();
+    PausedJob job;
+    job.Start();
+    ASSERT_TRUE(ChoosePdfPrinter(job.thread.id));
+    ASSERT_EQ(WaitForSingleObject(job.paused, kTimeout), WAIT_OBJECT_0);
+
+    Thread second = StartThread([] { return (DWORD)PrintBegin(NULL); });
+    HWND box = WaitForWindow("#32770", "Print", second.id);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(FindChild(box, "ComboBox", nullptr)) << "no print dialog for the second job";
+    EXPECT_NE(FindChild(box, "Static", "A print job is already running; try again when it has ended."),
+              nullptr);
+    PressButton(box, "OK");
+    DWORD begun = 1;
+    ASSERT_TRUE(Join(second, &begun));
+    EXPECT_EQ(begun, 0u);
+    EXPECT_EQ(PrintLine("from another thread"), 0) << "only the job's thread prints";
+
+    SetEvent(job.resume);
+    ASSERT_TRUE(Join(job.thread));
+    EXPECT_EQ(job.lastLine, 1);
+    PdfDocument doc = WaitForPdf(before);
+    ASSERT_TRUE(doc.found);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].Lines(), std::vector<std::string>({ "before the pause", "before the pause",
+                                                               "before the pause", "after the pause" }));
+}
+
+TEST_F(Print, CancelInThePrintDialogPrintsNothing)
+{
+    Thread job = StartThread([] { return (DWORD)PrintBegin(NULL); });
+    HWND dialog = NULL;
+    WaitUntil([&] {
+        dialog = WaitForWindow("#32770", "Print", job.id, 100);
+        return dialog && FindChild(dialog, "Button", "OK");
+    });
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, "Cancel");
+    DWORD begun = 1;
+    ASSERT_TRUE(Join(job, &begun));
+    EXPECT_EQ(begun, 0u) << "no job, and no message";
+    EXPECT_EQ(WaitForWindow("#32770", nullptr, job.id, 200), nullptr);
+}
+
+/* The display box's Print button, through the utility library's engine. */
+static std::string Numbered(int count)
+{
+    std::string text;
+    char line[32];
+    for (int i = 1; i <= count; i++) {
+        _snprintf(line, sizeof line, "Line %03d\r\n", i);
+        text += line;
+    }
+    return text;
+}
+
+/* Opens a display box with the text on a thread of its own, which runs it
+ * until it is closed. */
+static Thread OpenBox(const std::string &title, const std::string &text)
+{
+    return StartThread([title, text] {
+        HWND box = DisplayBoxModeless(NULL, title.c_str(), text.c_str(), 1, NULL);
+        if (box == NULL)
+            return 0;
+        DisplayBoxModelessEnable(box);
+        DisplayBoxWait(box);
+        return 1;
+    });
+}
+
+TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
+{
+    std::set<std::string> before = PdfNames();
+    Thread thread = OpenBox("Report", Numbered(150));
+    HWND box = WaitForWindow("DisplayBoxWClass", "Report", thread.id);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PressButton(box, "Print"));
+    ASSERT_TRUE(ChoosePdfPrinter(thread.id));
+    PdfDocument doc = WaitForPdf(before);
+    PressButton(box, "OK");
+    Join(thread);
+
+    ASSERT_TRUE(doc.found);
+    ASSERT_EQ(doc.pages.size(), 3u);
+    std::vector<std::string> all;
+    for (const PdfPage &page : doc.pages)
+        for (const std::string &line : page.Lines())
+            all.push_back(line);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 150; i++) {
+        char line[32];
+        _snprintf(line, sizeof line, "Line %03d", i);
+        expected.push_back(line);
+    }
+    EXPECT_EQ(all, expected);
+    /* A4 at 300 dpi: 61 lines of 10-point Courier between the margins. */
+    EXPECT_EQ(doc.pages[0].Lines().size(), 61u);
+    EXPECT_EQ(doc.pages[1].Lines().size(), 61u);
+}
+
+TEST_F(Print, EmptyDisplayBoxSaysSo)
+{
+    Thread thread = OpenBox("Nothing here", "");
+    HWND box = WaitForWindow("DisplayBoxWClass", "Nothing here", thread.id);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PressButton(box, "Print"));
+    HWND message = WaitForMsgBox(thread.id);
+    ASSERT_NE(message, nullptr) << "an empty control still counts one line; no print dialog";
+    EXPECT_EQ(ReadMsgBox(message).text, "The display box \"Nothing here\" is empty.");
+    PressButton(message, "OK");
+    WaitGone(message);
+    PressButton(box, "OK");
+    Join(thread);
+}
