@@ -53,19 +53,30 @@ TEST(HostStart, MissingBasicLibraryEndsTheHost)
     EXPECT_EQ(code, 0u);
 }
 
-TEST(HostStart, CloseFreesEveryLibraryBasicFirst)
+/* The host ends when its window is closed and when the user's logon
+ * session ends; both remove the hook and free every library, the basic
+ * library first. */
+TEST(HostStart, EndingFreesEveryLibraryBasicFirst)
 {
-    HostRun host;
-    ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll, korvgrep.dll\n"));
-    ASSERT_TRUE(host.Close());
-    DWORD code = ~0u;
-    GetExitCodeProcess(host.process.hProcess, &code);
-    EXPECT_EQ(code, 0u);
-    std::vector<long> at = Positions(host.Log(), { "korvapi.dll freed", "korvcalc.dll freed",
-                                                   "korvgrep.dll freed" });
-    EXPECT_GE(at[0], 0);
-    EXPECT_GT(at[1], at[0]);
-    EXPECT_GT(at[2], at[1]);
+    const struct { const char *way; UINT msg; } endings[] = {
+        { "close", WM_CLOSE },
+        { "end of session", WM_ENDSESSION },
+    };
+    for (const auto &ending : endings) {
+        HostRun host;
+        ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll, korvgrep.dll\n"));
+        DeleteFileA((host.dir + "\\events.log").c_str());
+        PostMessageA(host.window, ending.msg, TRUE, 0);
+        ASSERT_EQ(WaitForSingleObject(host.process.hProcess, kTimeout), WAIT_OBJECT_0) << ending.way;
+        DWORD code = ~0u;
+        GetExitCodeProcess(host.process.hProcess, &code);
+        EXPECT_EQ(code, 0u) << ending.way;
+        std::vector<long> at = Positions(host.Log(), { "korvapi.dll freed", "korvcalc.dll freed",
+                                                       "korvgrep.dll freed" });
+        EXPECT_GE(at[0], 0) << ending.way;
+        EXPECT_GT(at[1], at[0]) << ending.way;
+        EXPECT_GT(at[2], at[1]) << ending.way;
+    }
 }
 
 struct ExtensionsCase {

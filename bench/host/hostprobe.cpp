@@ -1,0 +1,174 @@
+/*
+ * Measurements of a running host for the benchmarks.
+ *   ws <class>        working set in KiB of the process owning the window
+ *   enter <line>      types the line into the host's command box and presses
+ *                     Enter, then waits until the window has hidden
+ *   close <class>     closes the window of that class as the user does
+ *   latency <n>       presses Ctrl+Alt+Space n times with xdotool over a
+ *                     focused window of its own and prints the median
+ *                     milliseconds until the host window is shown and in
+ *                     front, then the median for a plain Shift press to
+ *                     reach the focused window (the cost of the tool and
+ *                     of X alone)
+ */
+#include <windows.h>
+#include <psapi.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+static HWND Probe_Wait(const char *className, bool visible, DWORD timeout)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        HWND w = FindWindowA(className, NULL);
+        if (w && (IsWindowVisible(w) != 0) == visible)
+            return w;
+        if (GetTickCount() - start > timeout)
+            return NULL;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+static int Probe_WorkingSet(const char *className)
+{
+    HWND w = FindWindowA(className, NULL);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!w || !process || !GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        fprintf(stderr, "no process for class %s\n", className);
+        return 1;
+    }
+    printf("%lu\n", (unsigned long)(counters.WorkingSetSize / 1024));
+    CloseHandle(process);
+    return 0;
+}
+
+static int Probe_Enter(const char *line)
+{
+    HWND host = FindWindowA("KorvexMainClass", NULL);
+    PostMessageA(host, WM_USER, 0, 0);
+    if (!Probe_Wait("KorvexMainClass", true, 5000))
+        return 1;
+    HWND edit = FindWindowExA(GetDlgItem(host, 200), NULL, "Edit", NULL);
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)line);
+    PostMessageA(host, WM_COMMAND, 1, 0);
+    return Probe_Wait("KorvexMainClass", false, 5000) ? 0 : 1;
+}
+
+static int keyDowns;
+
+static LRESULT CALLBACK Target_Proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN)
+        keyDowns++;
+    return DefWindowProcA(w, msg, wParam, lParam);
+}
+
+/* Starts xdotool with the arguments under a shell; the press happens a few
+ * milliseconds later. */
+static void Probe_Xdotool(const std::string &arguments)
+{
+    std::string commandLine = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "\"";
+    PROCESS_INFORMATION info = {};
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (CreateProcessA("Z:\\bin\\sh", &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL,
+                       &startup, &info)) {
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+}
+
+static double Probe_Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+static double Probe_Now()
+{
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * (double)count.QuadPart / (double)frequency.QuadPart;
+}
+
+static bool Probe_Until(bool (*done)(HWND), HWND w, DWORD timeout)
+{
+    DWORD start = GetTickCount();
+    while (!done(w)) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        if (GetTickCount() - start > timeout)
+            return false;
+    }
+    return true;
+}
+
+static bool Host_InFront(HWND host) { return IsWindowVisible(host) && GetForegroundWindow() == host; }
+static bool Host_Hidden(HWND host) { return !IsWindowVisible(host); }
+static bool Target_GotKey(HWND) { return keyDowns > 0; }
+
+static int Probe_Latency(int presses)
+{
+    HWND host = FindWindowA("KorvexMainClass", NULL);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Target_Proc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = "BenchKeyTarget";
+    RegisterClassA(&wc);
+    HWND target = CreateWindowA("BenchKeyTarget", "target", WS_POPUP | WS_VISIBLE, 700, 600, 300,
+                                200, NULL, NULL, wc.hInstance, NULL);
+    std::vector<double> hotKey, plain;
+    for (int i = 0; i < presses; i++) {
+        SetForegroundWindow(target);
+        SetFocus(target);
+        double start = Probe_Now();
+        Probe_Xdotool("mousemove 850 700 key ctrl+alt+space");
+        if (!Probe_Until(Host_InFront, host, 5000)) {
+            fprintf(stderr, "press %d: the host did not come up\n", i);
+            return 1;
+        }
+        hotKey.push_back(Probe_Now() - start);
+        PostMessageA(host, WM_COMMAND, 2, 0);
+        Probe_Until(Host_Hidden, host, 5000);
+
+        SetForegroundWindow(target);
+        SetFocus(target);
+        keyDowns = 0;
+        start = Probe_Now();
+        Probe_Xdotool("mousemove 850 700 key shift");
+        if (!Probe_Until(Target_GotKey, target, 5000)) {
+            fprintf(stderr, "press %d: the plain key did not arrive\n", i);
+            return 1;
+        }
+        plain.push_back(Probe_Now() - start);
+    }
+    printf("%.3f %.3f\n", Probe_Median(hotKey), Probe_Median(plain));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && !strcmp(argv[1], "ws"))
+        return Probe_WorkingSet(argv[2]);
+    if (argc == 3 && !strcmp(argv[1], "enter"))
+        return Probe_Enter(argv[2]);
+    if (argc == 3 && !strcmp(argv[1], "close"))
+        return PostMessageA(FindWindowA(argv[2], NULL), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (argc == 3 && !strcmp(argv[1], "latency"))
+        return Probe_Latency(atoi(argv[2]));
+    fprintf(stderr, "usage: bench_hostprobe ws|close <class> | enter <line> | latency <n>\n");
+    return 2;
+}

@@ -1,0 +1,41 @@
+# The resident host: its working set against the least resident Win32
+# program (one hidden window), and the time from an X key press of the
+# hot key to the host window in front.  Sourced by bench/run.sh.
+host_dir=$work/host
+mkdir -p "$host_dir"
+for f in korvex.exe korvhook.dll korvutil.dll; do cp "$bin/$f" "$host_dir/"; done
+# A quiet stand-in for the basic library: its command "quiet" runs on a
+# thread of its own and returns at once.
+cp "$bin/hostapi.dll" "$host_dir/korvapi.dll"
+printf '[Korvex]\r\n' > "$WINEPREFIX/drive_c/windows/korvex.ini"
+
+probe() { wine "$bin/bench_hostprobe.exe" "$@" | tr -d '\r'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / (b > 0 ? b : 1)}'; }
+
+host_pids=()
+wine "$bin/bench_hidden.exe" >/dev/null 2>&1 & host_pids+=($!)
+wine "$bin/bench_hidden.exe" "$(echo "Z:$host_dir/korvutil.dll" | tr / '\\')" >/dev/null 2>&1 & host_pids+=($!)
+wine "$host_dir/korvex.exe" >/dev/null 2>&1 & host_pids+=($!)
+for class in BenchHiddenClass BenchHiddenWithLibrary KorvexMainClass; do
+    for _ in $(seq 200); do probe ws "$class" >/dev/null 2>&1 && break; sleep 0.05; done
+done
+sleep 1    # all three settle after start-up
+peer_ws=$(probe ws BenchHiddenClass)
+util_ws=$(probe ws BenchHiddenWithLibrary)
+start_ws=$(probe ws KorvexMainClass)
+probe enter "quiet after start" >/dev/null
+sleep 1
+used_ws=$(probe ws KorvexMainClass)
+row "host working set after start-up, KiB (<= 1.5)" "hidden-window program" "$start_ws" "$peer_ws" \
+    "$(ratio "$start_ws" "$peer_ws")"
+row "host working set after a command, KiB (<= 1.5)" "hidden-window program" "$used_ws" "$peer_ws" \
+    "$(ratio "$used_ws" "$peer_ws")"
+row "host working set after a command, KiB" "the same with korvutil.dll" "$used_ws" "$util_ws" \
+    "$(ratio "$used_ws" "$util_ws")"
+
+read -r hot plain < <(probe latency 50)
+row "hot key to host in front, ms median of 50 (< 50)" "plain key to a Wine window" "$hot" "$plain" \
+    "$(ratio "$hot" "$plain")"
+
+for class in KorvexMainClass BenchHiddenClass BenchHiddenWithLibrary; do probe close "$class"; done
+wait "${host_pids[@]}" 2>/dev/null || true
