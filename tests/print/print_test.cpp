@@ -16,14 +16,22 @@ using namespace korvtest;
 /* This program carries its own copy of the engine, as every library that
  * prints does; the display-box tests print through the utility library's. */
 
-/* The system's print dialog of the thread: picks "PDF" and presses OK. */
-static bool ChoosePdfPrinter(DWORD threadId)
+/* The system's print dialog of the thread (the engine's own dialog has the
+ * same caption but no OK). */
+static HWND WaitForPrintDialog(DWORD threadId)
 {
     HWND dialog = NULL;
     WaitUntil([&] {
         dialog = WaitForWindow("#32770", "Print", threadId, 100);
         return dialog && FindChild(dialog, "Button", "OK");
     });
+    return dialog;
+}
+
+/* Picks "PDF" in the thread's print dialog and presses OK. */
+static bool ChoosePdfPrinter(DWORD threadId)
+{
+    HWND dialog = WaitForPrintDialog(threadId);
     if (dialog == NULL)
         return false;
     HWND printers = FindChild(dialog, "ComboBox", nullptr);
@@ -164,7 +172,8 @@ struct PausedJob {
     int lastLine = -1;
     Thread thread;
 
-    void Start()
+    /* Starts the job, picks the printer and waits for the pause. */
+    bool Start()
     {
         thread = StartThread([this] {
             if (!PrintBegin(NULL))
@@ -185,6 +194,7 @@ struct PausedJob {
             PrintEnd();
             return 1;
         });
+        return ChoosePdfPrinter(thread.id) && WaitForSingleObject(paused, kTimeout) == WAIT_OBJECT_0;
     }
     ~PausedJob()
     {
@@ -197,9 +207,7 @@ TEST_F(Print, CancelStopsBeforeTheNextLineAndNothingPrints)
 {
     std::set<std::string> before = PdfNames();
     PausedJob job;
-    job.Start();
-    ASSERT_TRUE(ChoosePdfPrinter(job.thread.id));
-    ASSERT_EQ(WaitForSingleObject(job.paused, kTimeout), WAIT_OBJECT_0);
+    ASSERT_TRUE(job.Start());
     HWND dialog = WaitForAbortDialog(job.thread.id);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ItemText(dialog, IDC_PRINT_JOB), "Printing\r\nReport");
@@ -227,9 +235,7 @@ TEST_F(Print, SecondJobWhileOneRunsIsRefused)
 {
     std::set<std::string> before = PdfNames();
     PausedJob job;
-    job.Start();
-    ASSERT_TRUE(ChoosePdfPrinter(job.thread.id));
-    ASSERT_EQ(WaitForSingleObject(job.paused, kTimeout), WAIT_OBJECT_0);
+    ASSERT_TRUE(job.Start());
 
     Thread second = StartThread([] { return (DWORD)PrintBegin(NULL); });
     HWND box = WaitForWindow("#32770", "Print", second.id);
@@ -256,11 +262,7 @@ TEST_F(Print, SecondJobWhileOneRunsIsRefused)
 TEST_F(Print, CancelInThePrintDialogPrintsNothing)
 {
     Thread job = StartThread([] { return (DWORD)PrintBegin(NULL); });
-    HWND dialog = NULL;
-    WaitUntil([&] {
-        dialog = WaitForWindow("#32770", "Print", job.id, 100);
-        return dialog && FindChild(dialog, "Button", "OK");
-    });
+    HWND dialog = WaitForPrintDialog(job.id);
     ASSERT_NE(dialog, nullptr);
     PressButton(dialog, "Cancel");
     DWORD begun = 1;
@@ -323,6 +325,30 @@ TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
     /* A4 at 300 dpi: 61 lines of 10-point Courier between the margins. */
     EXPECT_EQ(doc.pages[0].Lines().size(), 61u);
     EXPECT_EQ(doc.pages[1].Lines().size(), 61u);
+}
+
+/* A line longer than the line buffer is cut there; the rest of the box
+ * prints as it should. */
+TEST_F(Print, DisplayBoxCutsLongLines)
+{
+    std::set<std::string> before = PdfNames();
+    std::string text = "start " + std::string(600, 'x') + "\r\nnext line\r\n";
+    Thread thread = OpenBox("Wide", text);
+    HWND box = WaitForWindow("DisplayBoxWClass", "Wide", thread.id);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PressButton(box, "Print"));
+    ASSERT_TRUE(ChoosePdfPrinter(thread.id));
+    PdfDocument doc = WaitForPdf(before);
+    PressButton(box, "OK");
+    Join(thread);
+
+    ASSERT_TRUE(doc.found);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<std::string> lines = doc.pages[0].Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 7), "start x") << "as far as the page is wide";
+    EXPECT_LT(lines[0].size(), 256u);
+    EXPECT_EQ(lines[1], "next line");
 }
 
 TEST_F(Print, EmptyDisplayBoxSaysSo)
