@@ -40,4 +40,14 @@ static inline void EventLog_Write(HMODULE module, const char *text)
     CloseHandle(file);
 }
 
+/* What the test libraries' entry points share: remember the module, and
+ * log "freed" when FreeLibrary (not the end of the process) unloads it. */
+static inline void EventLog_Entry(HMODULE *self, HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        *self = instance;
+    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)
+        EventLog_Write(*self, "freed");
+}
+
 #endif

@@ -12,12 +12,9 @@ static HMODULE self;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    if (reason == DLL_PROCESS_ATTACH)
-        self = instance;
-    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)
-        EventLog_Write(self, "freed");
-    else if (reason > DLL_THREAD_DETACH)
+    if (reason > DLL_THREAD_DETACH)
         EventLog_Write(self, "entry point started as a command");
+    EventLog_Entry(&self, instance, reason, reserved);
     return TRUE;
 }
 

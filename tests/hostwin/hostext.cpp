@@ -12,10 +12,7 @@ static HMODULE self;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    if (reason == DLL_PROCESS_ATTACH)
-        self = instance;
-    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)
-        EventLog_Write(self, "freed");
+    EventLog_Entry(&self, instance, reason, reserved);
     return TRUE;
 }
 
