@@ -167,20 +167,35 @@ TEST(HostHotKeyBox, KeyOutsideTheListWorksAndLeavesTheListUnselected)
     EXPECT_EQ(SettingInt("Korvex", "Control"), -1);
 }
 
-TEST(HostHotKeyBox, ChosenKeyIsSelectedNextTime)
+TEST(HostHotKeyBox, KeyWithoutModifiersIsTakenAloneAndSelectedNextTime)
 {
     HostRun host;
     ASSERT_TRUE(host.Start(""));
     HWND dialog = OpenHotKeyBox(host);
     ASSERT_NE(dialog, nullptr);
     SendMessageA(GetDlgItem(dialog, 310), CB_SETCURSEL, 60, 0);
+    PressButton(dialog, "&Control");
+    PressButton(dialog, "&Alt");
+    ASSERT_TRUE(WaitUntil([&] { return !Ticked(dialog, 311) && !Ticked(dialog, 313); }));
     PressButton(dialog, "OK");
     ASSERT_TRUE(WaitGone(dialog));
     EXPECT_EQ(SettingInt("Korvex", "HotKey"), 35);
+    EXPECT_EQ(SettingInt("Korvex", "Control"), 0);
+    EXPECT_EQ(SettingInt("Korvex", "Alt"), 0);
+
+    PressKey(host.window, VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("End"));
+    EXPECT_TRUE(ShowsWithin(host, kTimeout)) << "End alone is the hot key now";
 
     dialog = OpenHotKeyBox(host);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(WindowText(GetDlgItem(dialog, 310)), "End      ");
+    EXPECT_FALSE(Ticked(dialog, 311));
+    EXPECT_FALSE(Ticked(dialog, 312));
+    EXPECT_FALSE(Ticked(dialog, 313));
     PressButton(dialog, "Cancel");
     ASSERT_TRUE(WaitGone(dialog));
 }
