@@ -33,33 +33,6 @@ static struct {
     LONG open;          /* boxes of this process now open */
 } display;
 
-/* Old systems get three-dimensional dialog controls when the "3D" key of
- * the settings asks for them; this runs when the library is loaded. */
-static bool DisplayBox_Start3D(void)
-{
-    extern IMAGE_DOS_HEADER __ImageBase;
-    OSVERSIONINFOA version;
-
-    if (GetPrivateProfileIntA("Korvex", "3D", 0, KORVEX_INI) == 0)
-        return false;
-    memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExA(&version) || version.dwMajorVersion >= 4)
-        return false;
-    HMODULE ctl3d = LoadLibraryA("ctl3d32.dll");
-    if (ctl3d == NULL)
-        return false;
-    typedef BOOL(WINAPI * Ctl3dProc)(HINSTANCE);
-    Ctl3dProc reg = (Ctl3dProc)(void *)GetProcAddress(ctl3d, "Ctl3dRegister");
-    Ctl3dProc subclass = (Ctl3dProc)(void *)GetProcAddress(ctl3d, "Ctl3dAutoSubclass");
-    if (reg)
-        reg((HINSTANCE)&__ImageBase);
-    if (subclass)
-        subclass((HINSTANCE)&__ImageBase);
-    return true;
-}
-[[maybe_unused]] static const bool display3D = DisplayBox_Start3D();
-
 /* Loads the table, registers the class and reads the box size, once per
  * process; false (after the message) while the table cannot be loaded. */
 static bool DisplayBox_Initialise(void)

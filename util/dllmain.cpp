@@ -1,14 +1,44 @@
+/*
+ * Library start-up: in every process that loads the library, before any
+ * export runs.
+ */
 #include <windows.h>
 #include <commctrl.h>
+#include <string.h>
 #include "utilsint.h"
 
 HINSTANCE utilInstance;
+
+/* Old systems get three-dimensional dialog controls when the "3D" key of
+ * the settings asks for them. */
+static void Utils_Start3D(void)
+{
+    OSVERSIONINFOA version;
+
+    if (GetPrivateProfileIntA("Korvex", "3D", 0, KORVEX_INI) == 0)
+        return;
+    memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionExA(&version) || version.dwMajorVersion >= 4)
+        return;
+    HMODULE ctl3d = LoadLibraryA("ctl3d32.dll");
+    if (ctl3d == NULL)
+        return;
+    typedef BOOL(WINAPI * Ctl3dProc)(HINSTANCE);
+    Ctl3dProc reg = (Ctl3dProc)(void *)GetProcAddress(ctl3d, "Ctl3dRegister");
+    Ctl3dProc subclass = (Ctl3dProc)(void *)GetProcAddress(ctl3d, "Ctl3dAutoSubclass");
+    if (reg)
+        reg(utilInstance);
+    if (subclass)
+        subclass(utilInstance);
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reserved;
     if (reason == DLL_PROCESS_ATTACH) {
         utilInstance = instance;
+        Utils_Start3D();
         InitCommonControls();
         LoadLibraryA("RICHED32.DLL");
     }
