@@ -61,10 +61,14 @@ CONF
     export CUPS_SERVER=127.0.0.1:$port
     local ready=
     for _ in $(seq 100); do
+        # A server that answers must be ours: one that lost the port ends.
+        kill -0 $cupsd 2>/dev/null || break
         lpstat -r 2>/dev/null | grep -q 'is running' && { ready=1; break; }
         sleep 0.1
     done
-    [ -n "$ready" ] || { echo "cupsd did not start (see $dir/log)" >&2; return 1; }
+    sleep 0.2
+    [ -n "$ready" ] && kill -0 $cupsd 2>/dev/null ||
+        { echo "cupsd did not start on port $port (see $dir/log)" >&2; return 1; }
     # lpadmin warns that printer drivers are deprecated: kept in the log.
     lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
         >>"$dir/log/lpadmin.out" 2>&1 || { echo "lpadmin failed (see $dir/log)" >&2; return 1; }
