@@ -61,17 +61,36 @@ static std::string ItemText(HWND dialog, int id)
     return WindowText(GetDlgItem(dialog, id));
 }
 
+static BOOL CALLBACK FindAbortDialog(HWND window, LPARAM found)
+{
+    if (GetDlgItem(window, IDC_PRINT_JOB))
+        *(HWND *)found = window;
+    return TRUE;
+}
+
 /* Prints the lines as one job on a thread of its own, with the print
- * dialog answered as a user would; the document that comes out. */
-static PdfDocument PrintLines(const std::vector<std::string> &lines)
+ * dialog answered as a user would; the document that comes out.  The
+ * page numbers that the progress dialog showed go to pageLabels. */
+static PdfDocument PrintLines(const std::vector<std::string> &lines,
+                              std::vector<std::string> *pageLabels = nullptr)
 {
     std::set<std::string> before = PdfNames();
     Thread job = StartThread([&] {
         if (!PrintBegin(NULL))
             return 0;
+        HWND dialog = NULL;
+        EnumThreadWindows(GetCurrentThreadId(), FindAbortDialog, (LPARAM)&dialog);
+        auto notePage = [&] {
+            std::string label = ItemText(dialog, IDC_PRINT_PAGE);
+            if (pageLabels && (pageLabels->empty() || pageLabels->back() != label))
+                pageLabels->push_back(label);
+        };
         PrintNewPage();
-        for (const std::string &line : lines)
+        notePage();
+        for (const std::string &line : lines) {
             PrintLine(line.c_str());
+            notePage();
+        }
         PrintEnd();
         return 1;
     });
@@ -104,11 +123,16 @@ class PrintFormFeeds : public Print, public testing::WithParamInterface<FormFeed
 TEST_P(PrintFormFeeds, StartNewPagesAndAreNotPrinted)
 {
     const FormFeedCase &c = GetParam();
-    PdfDocument doc = PrintLines(c.lines);
+    std::vector<std::string> labels;
+    PdfDocument doc = PrintLines(c.lines, &labels);
     ASSERT_TRUE(doc.found);
     ASSERT_EQ(doc.pages.size(), c.pages.size());
-    for (size_t i = 0; i < c.pages.size(); i++)
+    std::vector<std::string> numbered;
+    for (size_t i = 0; i < c.pages.size(); i++) {
         EXPECT_EQ(doc.pages[i].Lines(), c.pages[i]) << "page " << i + 1;
+        numbered.push_back("Page " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(labels, numbered) << "the progress dialog counts the pages";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintFormFeeds, testing::Values(
@@ -120,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintFormFeeds, testing::Values(
     FormFeedCase{ "AtTheStartTheFirstPageIsEmpty", { "\f", "first" }, { {}, { "first" } } },
     FormFeedCase{ "AtTheEndNoExtraPage", { "first", "\f" }, { { "first" } } }),
     [](const testing::TestParamInfo<FormFeedCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Print, HundredAndFiftyLinesAreThreeNumberedPages)
+{
+    std::vector<std::string> lines(150, "line"), labels;
+    PdfDocument doc = PrintLines(lines, &labels);
+    ASSERT_TRUE(doc.found);
+    EXPECT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(labels, std::vector<std::string>({ "Page 1", "Page 2", "Page 3" }));
+}
 
 /* Tabs stop every eight character widths from the left margin (a word
  * that touches the next one would be read back as one). */
