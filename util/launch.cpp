@@ -82,14 +82,14 @@ static int Launch_CheckLengths(const char *program, const char *parameters, cons
 {
     const char *tooLong = NULL;
     if (strlen(program) >= LAUNCH_FIELD_SIZE)
-        tooLong = "program name";
+        tooLong = "the program name is";
     else if (parameters && strlen(parameters) >= LAUNCH_FIELD_SIZE)
-        tooLong = "parameters";
+        tooLong = "the parameters are";
     else if (directory && strlen(directory) >= LAUNCH_FIELD_SIZE)
-        tooLong = "working directory";
+        tooLong = "the working directory is";
     if (tooLong == NULL)
         return 1;
-    UtilsMessage("Error launching: the %s is longer than %i characters.\r\n%s",
+    UtilsMessage("Error launching: %s longer than %i characters.\r\n%s",
                  tooLong, LAUNCH_FIELD_SIZE - 1, program);
     return 0;
 }

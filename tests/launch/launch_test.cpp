@@ -286,7 +286,7 @@ TEST_P(LaunchLengths, LongerThanAFieldIsRefused)
         if (c.refused) {
             std::string text = TakeMessage();
             EXPECT_EQ(text.substr(0, text.find('\r')),
-                      std::string("Error launching: the ") + c.refused + " is longer than 255 characters.");
+                      std::string("Error launching: ") + c.refused + " longer than 255 characters.");
         }
         DWORD started = 0;
         ASSERT_TRUE(Join(call, &started));
@@ -304,9 +304,9 @@ TEST_P(LaunchLengths, LongerThanAFieldIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Table, LaunchLengths, testing::Values(
     LengthCase{ "ParametersOf255Start", 0, 255, 0, nullptr },
-    LengthCase{ "ParametersOf256", 0, 256, 0, "parameters" },
-    LengthCase{ "ProgramOf256", 256, 1, 0, "program name" },
-    LengthCase{ "DirectoryOf256", 0, 1, 256, "working directory" }),
+    LengthCase{ "ParametersOf256", 0, 256, 0, "the parameters are" },
+    LengthCase{ "ProgramOf256", 256, 1, 0, "the program name is" },
+    LengthCase{ "DirectoryOf256", 0, 1, 256, "the working directory is" }),
     [](const testing::TestParamInfo<LengthCase> &info) { return std::string(info.param.name); });
 
 /* Values written to the registry for one test and removed after it. */
