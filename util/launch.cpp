@@ -94,6 +94,18 @@ static int Launch_CheckLengths(const char *program, const char *parameters, cons
     return 0;
 }
 
+/* "Error launching" with the system's text for the error. */
+static void Launch_ReportFailure(const char *program, DWORD error)
+{
+    char reason[KORV_MESSAGE_SIZE];
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error,
+                        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason, sizeof reason, NULL))
+        _snprintf(reason, sizeof reason, "Error %lu.", error);
+    reason[sizeof reason - 1] = '\0';
+    UtilsStripTrailingCRLF(reason);
+    UtilsMessage("Error launching %s:\r\n%s", program, reason);
+}
+
 /* Starts the request's program and reports a failure; frees the request. */
 static DWORD WINAPI Launch_Thread(LPVOID parameter)
 {
@@ -131,14 +143,7 @@ static DWORD WINAPI Launch_Thread(LPVOID parameter)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     } else {
-        DWORD error = GetLastError();
-        char reason[KORV_MESSAGE_SIZE];
-        if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error,
-                            MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason, sizeof reason, NULL))
-            _snprintf(reason, sizeof reason, "Error %lu.", error);
-        reason[sizeof reason - 1] = '\0';
-        UtilsStripTrailingCRLF(reason);
-        UtilsMessage("Error launching %s:\r\n%s", request->program, reason);
+        Launch_ReportFailure(request->program, GetLastError());
     }
 
     SetCursor(previous);
