@@ -79,8 +79,13 @@ struct Probe {
 class CreationRecorder {
 public:
     CreationRecorder() { real = Patch((void *)Record); flags = ~0u; }
-    ~CreationRecorder() { Patch((void *)real); }
+    ~CreationRecorder()
+    {
+        if (real)
+            Patch((void *)real);
+    }
     static DWORD Flags() { return flags; }
+    static bool Active() { return real != NULL; }
 
 private:
     typedef BOOL(WINAPI *CreateProcessFn)(LPCSTR, LPSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
@@ -207,6 +212,7 @@ TEST_P(LaunchModes, SetShowStateAndCreationFlags)
 {
     const ModeCase &c = GetParam();
     CreationRecorder recorder;
+    ASSERT_TRUE(CreationRecorder::Active()) << "never start a real-time program for real";
     Probe probe;
     ASSERT_NE(UtilsLaunchApp(ProbePath().c_str(), NULL, NULL, c.showMode, c.priority, c.separate), 0);
     Report r = probe.Wait();
