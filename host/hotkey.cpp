@@ -24,9 +24,11 @@ struct HotKeyChoice {
 
 /* Module-wide on purpose: the table is made once for the process, and the
  * choice is the one the hook was last given. */
-static KeyEntry *keyTable;
-static HotKeyChoice current;
-static HINSTANCE hostModule;
+static struct {
+    KeyEntry *keyTable;
+    HotKeyChoice current;
+    HINSTANCE module;
+} hotKeys;
 
 static void HotKey_Apply(const HotKeyChoice &choice)
 {
@@ -35,27 +37,27 @@ static void HotKey_Apply(const HotKeyChoice &choice)
 
 int LoadHotKeyTable(HINSTANCE module)
 {
-    if (keyTable != NULL)
+    if (hotKeys.keyTable != NULL)
         return 1;
-    keyTable = (KeyEntry *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY,
-                                     KEYNAME_COUNT * sizeof *keyTable);
-    if (keyTable == NULL) {
+    hotKeys.keyTable = (KeyEntry *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY,
+                                             KEYNAME_COUNT * sizeof *hotKeys.keyTable);
+    if (hotKeys.keyTable == NULL) {
         HostMessage("There is insufficient free memory to allocate a buffer neede by Korvex");
         return 0;
     }
-    hostModule = module;
+    hotKeys.module = module;
     for (int id = 0; id < KEYNAME_COUNT; id++) {
         char text[256] = "";
         LoadStringA(module, IDS_KEYNAME_FIRST + id, text, sizeof text);
-        KeyName_Parse(text, keyTable[id].keyName, sizeof keyTable[id].keyName,
-                      &keyTable[id].keyCode);
+        KeyEntry *entry = &hotKeys.keyTable[id];
+        KeyName_Parse(text, entry->keyName, sizeof entry->keyName, &entry->keyCode);
     }
 
-    current.hotKey = (WORD)GetPrivateProfileIntA("Korvex", "HotKey", VK_SPACE, KORVEX_INI);
-    current.withControl = GetPrivateProfileIntA("Korvex", "Control", 1, KORVEX_INI) != 0;
-    current.withShift = GetPrivateProfileIntA("Korvex", "Shift", 0, KORVEX_INI) != 0;
-    current.withAlt = GetPrivateProfileIntA("Korvex", "Alt", 1, KORVEX_INI) != 0;
-    HotKey_Apply(current);
+    hotKeys.current.hotKey = (WORD)GetPrivateProfileIntA("Korvex", "HotKey", VK_SPACE, KORVEX_INI);
+    hotKeys.current.withControl = GetPrivateProfileIntA("Korvex", "Control", 1, KORVEX_INI) != 0;
+    hotKeys.current.withShift = GetPrivateProfileIntA("Korvex", "Shift", 0, KORVEX_INI) != 0;
+    hotKeys.current.withAlt = GetPrivateProfileIntA("Korvex", "Alt", 1, KORVEX_INI) != 0;
+    HotKey_Apply(hotKeys.current);
     return 1;
 }
 
@@ -64,8 +66,8 @@ static void HotKeyBox_OnInitDialog(HWND dialog, const HotKeyChoice &choice)
     HWND list = GetDlgItem(dialog, IDC_HOTKEY_LIST);
     int selection = -1;
     for (int i = 0; i < KEYNAME_COUNT; i++) {
-        SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)keyTable[i].keyName);
-        if (selection < 0 && keyTable[i].keyCode == choice.hotKey)
+        SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)hotKeys.keyTable[i].keyName);
+        if (selection < 0 && hotKeys.keyTable[i].keyCode == choice.hotKey)
             selection = i;
     }
     SendMessageA(list, CB_SETCURSEL, (WPARAM)selection, 0);
@@ -81,7 +83,7 @@ static void HotKeyBox_OnOk(HWND dialog, HotKeyChoice *choice)
     LRESULT selection = SendDlgItemMessageA(dialog, IDC_HOTKEY_LIST, CB_GETCURSEL, 0, 0);
     if (selection < 0 || selection >= KEYNAME_COUNT)
         return;
-    choice->hotKey = keyTable[selection].keyCode;
+    choice->hotKey = hotKeys.keyTable[selection].keyCode;
     choice->withControl = IsDlgButtonChecked(dialog, IDC_HOTKEY_CONTROL) == BST_CHECKED;
     choice->withShift = IsDlgButtonChecked(dialog, IDC_HOTKEY_SHIFT) == BST_CHECKED;
     choice->withAlt = IsDlgButtonChecked(dialog, IDC_HOTKEY_ALT) == BST_CHECKED;
@@ -107,13 +109,13 @@ static INT_PTR CALLBACK HotKeyBox_Proc(HWND dialog, UINT msg, WPARAM wParam, LPA
 
 void ChooseHotKey(HWND owner)
 {
-    HotKeyChoice choice = current;
-    if (DialogBoxParamA(hostModule, "HotKeyBox", owner, HotKeyBox_Proc, (LPARAM)&choice) != 1)
+    HotKeyChoice choice = hotKeys.current;
+    if (DialogBoxParamA(hotKeys.module, "HotKeyBox", owner, HotKeyBox_Proc, (LPARAM)&choice) != 1)
         return;
-    current = choice;
-    Settings_WriteInt("Korvex", "HotKey", current.hotKey);
-    Settings_WriteInt("Korvex", "Control", current.withControl);
-    Settings_WriteInt("Korvex", "Shift", current.withShift);
-    Settings_WriteInt("Korvex", "Alt", current.withAlt);
-    HotKey_Apply(current);
+    hotKeys.current = choice;
+    Settings_WriteInt("Korvex", "HotKey", hotKeys.current.hotKey);
+    Settings_WriteInt("Korvex", "Control", hotKeys.current.withControl);
+    Settings_WriteInt("Korvex", "Shift", hotKeys.current.withShift);
+    Settings_WriteInt("Korvex", "Alt", hotKeys.current.withAlt);
+    HotKey_Apply(hotKeys.current);
 }
