@@ -4,12 +4,19 @@
  * alone costs. */
 #include <windows.h>
 
+static LRESULT CALLBACK Hidden_Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DESTROY)
+        PostQuitMessage(0);
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
     if (commandLine[0] != '\0')
         LoadLibraryA(commandLine);
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpfnWndProc = Hidden_Proc;
     wc.hInstance = instance;
     wc.lpszClassName = commandLine[0] != '\0' ? "BenchHiddenWithLibrary" : "BenchHiddenClass";
     RegisterClassA(&wc);
