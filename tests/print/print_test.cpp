@@ -330,18 +330,25 @@ static Thread OpenBox(const std::string &title, const std::string &text)
     });
 }
 
-TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
+/* Presses Print in a box of that text, picks the PDF printer, closes the
+ * box; the document that comes out. */
+static PdfDocument PrintBox(const std::string &title, const std::string &text)
 {
     std::set<std::string> before = PdfNames();
-    Thread thread = OpenBox("Report", Numbered(150));
-    HWND box = WaitForWindow("DisplayBoxWClass", "Report", thread.id);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(PressButton(box, "Print"));
-    ASSERT_TRUE(ChoosePdfPrinter(thread.id));
+    Thread thread = OpenBox(title, text);
+    HWND box = WaitForWindow("DisplayBoxWClass", title.c_str(), thread.id);
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(PressButton(box, "Print"));
+    EXPECT_TRUE(ChoosePdfPrinter(thread.id));
     PdfDocument doc = WaitForPdf(before);
     PressButton(box, "OK");
     Join(thread);
+    return doc;
+}
 
+TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
+{
+    PdfDocument doc = PrintBox("Report", Numbered(150));
     ASSERT_TRUE(doc.found);
     ASSERT_EQ(doc.pages.size(), 3u);
     std::vector<std::string> all;
@@ -364,17 +371,7 @@ TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
  * prints as it should. */
 TEST_F(Print, DisplayBoxCutsLongLines)
 {
-    std::set<std::string> before = PdfNames();
-    std::string text = "start " + std::string(600, 'x') + "\r\nnext line\r\n";
-    Thread thread = OpenBox("Wide", text);
-    HWND box = WaitForWindow("DisplayBoxWClass", "Wide", thread.id);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(PressButton(box, "Print"));
-    ASSERT_TRUE(ChoosePdfPrinter(thread.id));
-    PdfDocument doc = WaitForPdf(before);
-    PressButton(box, "OK");
-    Join(thread);
-
+    PdfDocument doc = PrintBox("Wide", "start " + std::string(600, 'x') + "\r\nnext line\r\n");
     ASSERT_TRUE(doc.found);
     ASSERT_EQ(doc.pages.size(), 1u);
     std::vector<std::string> lines = doc.pages[0].Lines();
