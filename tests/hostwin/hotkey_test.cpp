@@ -107,6 +107,38 @@ static bool Ticked(HWND dialog, int id)
     return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+/* Picks the list entry, clicks the check boxes into the wanted states and
+ * confirms; false when the dialog did not close. */
+static bool Choose(HWND dialog, int entry, bool control, bool shift, bool alt)
+{
+    const struct { int id; const char *label; bool wanted; } boxes[] = {
+        { 311, "&Control", control }, { 312, "&Shift", shift }, { 313, "&Alt", alt },
+    };
+    SendMessageA(GetDlgItem(dialog, 310), CB_SETCURSEL, entry, 0);
+    for (const auto &box : boxes)
+        if (Ticked(dialog, box.id) != box.wanted)
+            PressButton(dialog, box.label);
+    bool ticked = WaitUntil([&] {
+        for (const auto &box : boxes)
+            if (Ticked(dialog, box.id) != box.wanted)
+                return false;
+        return true;
+    });
+    PressButton(dialog, "OK");
+    return ticked && WaitGone(dialog);
+}
+
+/* The stored choice, and the host window hidden again for the next press. */
+static void ExpectStored(HostRun &host, int key, int control, int shift, int alt)
+{
+    EXPECT_EQ(SettingInt("Korvex", "HotKey"), key);
+    EXPECT_EQ(SettingInt("Korvex", "Control"), control);
+    EXPECT_EQ(SettingInt("Korvex", "Shift"), shift);
+    EXPECT_EQ(SettingInt("Korvex", "Alt"), alt);
+    PressKey(host.window, VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+}
+
 TEST(HostHotKeyBox, OpensWithTheDefaultsAndShiftF12ReplacesThem)
 {
     HostRun host;
@@ -122,20 +154,8 @@ TEST(HostHotKeyBox, OpensWithTheDefaultsAndShiftF12ReplacesThem)
     EXPECT_TRUE(Ticked(dialog, 313));
     EXPECT_TRUE(Screenshot("host_hotkey_dialog", dialog));
 
-    SendMessageA(list, CB_SETCURSEL, 11, 0);
-    PressButton(dialog, "&Control");
-    PressButton(dialog, "&Shift");
-    PressButton(dialog, "&Alt");
-    ASSERT_TRUE(WaitUntil([&] { return !Ticked(dialog, 311) && Ticked(dialog, 312) && !Ticked(dialog, 313); }));
-    PressButton(dialog, "OK");
-    ASSERT_TRUE(WaitGone(dialog));
-    EXPECT_EQ(SettingInt("Korvex", "HotKey"), 123);
-    EXPECT_EQ(SettingInt("Korvex", "Control"), 0);
-    EXPECT_EQ(SettingInt("Korvex", "Shift"), 1);
-    EXPECT_EQ(SettingInt("Korvex", "Alt"), 0);
-
-    PressKey(host.window, VK_ESCAPE);
-    ASSERT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    ASSERT_TRUE(Choose(dialog, 11, false, true, false));
+    ExpectStored(host, 123, 0, 1, 0);
     KeyTarget target;
     ASSERT_TRUE(target.Focus());
     ASSERT_TRUE(target.Press("ctrl+alt+space"));
@@ -173,18 +193,8 @@ TEST(HostHotKeyBox, KeyWithoutModifiersIsTakenAloneAndSelectedNextTime)
     ASSERT_TRUE(host.Start(""));
     HWND dialog = OpenHotKeyBox(host);
     ASSERT_NE(dialog, nullptr);
-    SendMessageA(GetDlgItem(dialog, 310), CB_SETCURSEL, 60, 0);
-    PressButton(dialog, "&Control");
-    PressButton(dialog, "&Alt");
-    ASSERT_TRUE(WaitUntil([&] { return !Ticked(dialog, 311) && !Ticked(dialog, 313); }));
-    PressButton(dialog, "OK");
-    ASSERT_TRUE(WaitGone(dialog));
-    EXPECT_EQ(SettingInt("Korvex", "HotKey"), 35);
-    EXPECT_EQ(SettingInt("Korvex", "Control"), 0);
-    EXPECT_EQ(SettingInt("Korvex", "Alt"), 0);
-
-    PressKey(host.window, VK_ESCAPE);
-    ASSERT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    ASSERT_TRUE(Choose(dialog, 60, false, false, false));
+    ExpectStored(host, 35, 0, 0, 0);
     KeyTarget target;
     ASSERT_TRUE(target.Focus());
     ASSERT_TRUE(target.Press("End"));
