@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <string.h>
+#include "korvlazy.h"
 #include "parse.h"
 #include "settings.h"
 #include "mainwnd.h"
@@ -73,7 +74,8 @@ void ChooseHostFont(HostWindow *host)
     dialog.hwndOwner = host->window;
     dialog.lpLogFont = &chosen;
     dialog.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontA(&dialog))
+    auto chooseFont = KORV_COMDLG(ChooseFontA);
+    if (chooseFont == NULL || !chooseFont(&dialog))
         return;
 
     HFONT trial = CreateFontIndirectA(&chosen);

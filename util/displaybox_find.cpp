@@ -7,6 +7,7 @@
  */
 #include <string.h>
 #include <stdio.h>
+#include "korvlazy.h"
 #include "korvutil.h"
 #include "displaybox_int.h"
 #include "displaybuf_fill.h"
@@ -69,7 +70,8 @@ void DisplayBox_Find(HWND box)
     findRequest.Flags = FR_NOUPDOWN | FR_NOWHOLEWORD;
     findRequest.lpstrFindWhat = findPattern;
     findRequest.wFindWhatLen = sizeof findPattern;
-    HWND dialog = FindTextA(&findRequest);
+    auto findText = KORV_COMDLG(FindTextA);
+    HWND dialog = findText ? findText(&findRequest) : NULL;
     if (dialog == NULL) {
         HeapFree(GetProcessHeap(), 0, copy);
         return;

@@ -4,6 +4,7 @@
  * system's Save dialog.
  */
 #include <string.h>
+#include "korvlazy.h"
 #include "displaybox_int.h"
 #include "utilsint.h"
 
@@ -48,7 +49,8 @@ void DisplayBox_Save(HWND box)
     request.lpstrFile = path;
     request.nMaxFile = sizeof path;
     request.Flags = OFN_OVERWRITEPROMPT;
-    if (GetSaveFileNameA(&request))
+    auto getSaveFileName = KORV_COMDLG(GetSaveFileNameA);
+    if (getSaveFileName && getSaveFileName(&request))
         Save_Write(path, text, length);
     HeapFree(GetProcessHeap(), 0, text);
 }

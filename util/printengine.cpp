@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <windows.h>
 #include <commdlg.h>
+#include "korvlazy.h"
 #include "korvutil.h"
 #include "printabort_res.h"
 #include "printengine.h"
@@ -75,12 +76,14 @@ static HDC Print_ChoosePrinter(HWND owner)
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = owner;
     pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
-    BOOL chosen = PrintDlgA(&pd);
+    auto printDlg = KORV_COMDLG(PrintDlgA);
+    auto extendedError = KORV_COMDLG(CommDlgExtendedError);
+    BOOL chosen = printDlg && extendedError && printDlg(&pd);
     if (pd.hDevMode)
         GlobalFree(pd.hDevMode);
     if (pd.hDevNames)
         GlobalFree(pd.hDevNames);
-    if (!chosen && CommDlgExtendedError() == 0)
+    if (!chosen && extendedError && extendedError() == 0)
         return NULL;        /* the user cancelled */
     if (pd.hDC == NULL)
         Print_Message(owner, "A system error has occurred: Cannot get a context for printer", MB_ICONHAND);
