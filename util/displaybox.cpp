@@ -56,10 +56,7 @@ static bool DisplayBox_Initialise(void)
     wc.lpszClassName = DISPLAYBOX_CLASS;
     RegisterClassA(&wc);    /* a second registration fails harmlessly */
 
-    HDC screen = GetDC(NULL);
-    display.unitX = GetDeviceCaps(screen, LOGPIXELSX) / 8;
-    display.unitY = GetDeviceCaps(screen, LOGPIXELSY) / 8;
-    ReleaseDC(NULL, screen);
+    UtilsScreenUnits(&display.unitX, &display.unitY);
     display.frameWidth = 2 * GetSystemMetrics(SM_CXFRAME);
     display.frameHeight = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
 

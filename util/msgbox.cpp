@@ -95,10 +95,7 @@ static bool MsgBox_Initialise(void)
     wc.lpszClassName = MSGBOX_CLASS;
     RegisterClassA(&wc);    /* a second registration fails harmlessly */
 
-    HDC screen = GetDC(NULL);
-    msgBox.unitX = GetDeviceCaps(screen, LOGPIXELSX) / 8;
-    msgBox.unitY = GetDeviceCaps(screen, LOGPIXELSY) / 8;
-    ReleaseDC(NULL, screen);
+    UtilsScreenUnits(&msgBox.unitX, &msgBox.unitY);
     msgBox.frameX = 2 * GetSystemMetrics(SM_CXBORDER);
     msgBox.captionY = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYBORDER);
 

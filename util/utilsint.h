@@ -8,6 +8,10 @@
 
 extern HINSTANCE utilInstance;
 
+/* The screen's logical pixels per inch divided by 8: the unit in which the
+ * library's own windows are laid out (12 on a 96-dpi screen). */
+void UtilsScreenUnits(int *unitX, int *unitY);
+
 /* Shows a formatted text of at most 255 characters with MsgBox: owner the
  * focus window, caption "Korvex", OK with the exclamation icon. */
 void UtilsMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));

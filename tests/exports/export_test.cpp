@@ -54,3 +54,51 @@ TEST(Exports, FixedOrdinalsOfTheHookAndTheUtilityLibrary)
             << e.name << " must be ordinal " << e.ordinal;
     }
 }
+
+/* The deliverables need nothing beyond the system's own libraries, and
+ * number formatting is the system C runtime's. */
+static std::set<std::string> ImportedLibraries(const char *library)
+{
+    std::set<std::string> names;
+    HMODULE module = LoadLibraryExA(library, NULL, DONT_RESOLVE_DLL_REFERENCES);
+    if (module == NULL)
+        return names;
+    const BYTE *base = (const BYTE *)module;
+    const IMAGE_NT_HEADERS *nt =
+        (const IMAGE_NT_HEADERS *)(base + ((const IMAGE_DOS_HEADER *)base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const IMAGE_IMPORT_DESCRIPTOR *d = (const IMAGE_IMPORT_DESCRIPTOR *)(base + dir.VirtualAddress);
+         dir.VirtualAddress && d->Name; d++) {
+        std::string name = (const char *)(base + d->Name);
+        for (char &c : name)
+            c = (char)tolower((unsigned char)c);
+        names.insert(name);
+    }
+    return names;
+}
+
+TEST(Build, DeliverablesImportOnlySystemLibraries)
+{
+    const std::set<std::string> allowed = {
+        "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "comctl32.dll", "shell32.dll",
+        "msvcrt.dll", "ws2_32.dll", "wsock32.dll", "wininet.dll", "odbc32.dll", "mpr.dll",
+        "winspool.drv", "korvutil.dll", "korvhook.dll",
+    };
+    const char *deliverables[] = {
+        "korvex.exe", "korvhook.dll", "korvutil.dll", "korvapi.dll", "korvcalc.dll", "korvproc.dll",
+        "korvodbc.dll", "korvlpr.dll", "korvgrep.dll", "korvinet.dll", "korvrec.dll", "korvnet.dll",
+    };
+    for (const char *d : deliverables) {
+        std::set<std::string> imports = ImportedLibraries(d);
+        EXPECT_FALSE(imports.empty()) << d;
+        for (const std::string &name : imports)
+            EXPECT_TRUE(allowed.count(name)) << d << " imports " << name;
+    }
+}
+
+TEST(Build, NumbersAreFormattedByTheSystemRuntime)
+{
+    char text[32];
+    _snprintf(text, sizeof text, "%g", 1e20);
+    EXPECT_STREQ(text, "1e+020");
+}
