@@ -41,6 +41,9 @@ static bool DisplayBox_Initialise(void)
 
     if (display.initialised)
         return true;
+    /* The rich-edit control is loaded with the first box rather than with
+     * the library: a process that never opens a box does not carry it. */
+    LoadLibraryA("RICHED32.DLL");
     display.accelerators = LoadAcceleratorsA(utilInstance, "DisplayBoxAccel");
     if (display.accelerators == NULL) {
         UtilsMessage("A system error has occurred: Cannot load the Display accelerator table.");

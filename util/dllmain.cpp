@@ -40,7 +40,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         utilInstance = instance;
         Utils_Start3D();
         InitCommonControls();
-        LoadLibraryA("RICHED32.DLL");
     }
     return TRUE;
 }
