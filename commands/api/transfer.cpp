@@ -83,13 +83,14 @@ static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
 }
 
 /* The question before a file, where the level asks for one: 1 go on,
- * 0 skip, -1 fail. */
-static int Transfer_Confirm(TransferRun &run, const char *source, const char *target)
+ * 0 skip, -1 fail.  *seen: the target exists (level 0 does not look). */
+static int Transfer_Confirm(TransferRun &run, const char *source, const char *target, bool *seen)
 {
+    *seen = false;
     if (run.level == 0)
         return 1;
     DWORD existing = GetFileAttributesA(target);
-    bool exists = existing != INVALID_FILE_ATTRIBUTES;
+    bool exists = *seen = existing != INVALID_FILE_ATTRIBUTES;
     bool special = exists && (existing & API_RHS_ATTRIBUTES);
     if (!(run.level >= 3 || (run.level == 2 && exists) || (run.level >= 1 && special)))
         return 1;
@@ -108,10 +109,33 @@ static int Transfer_Confirm(TransferRun &run, const char *source, const char *ta
     return Transfer_Ask(run, text, run.level - 1);
 }
 
+/* The target opened for writing.  One not known to exist is first created
+ * as new: Wine then does not truncate it, and ext4 starts writing a file
+ * truncated to nothing back to the disk as soon as it is closed (which made
+ * a 1 GiB copy take 1.6 times as long, and a small file's close twice as
+ * long).  Otherwise, or when that fails, it is created over
+ * any existing file (never deleting it first, so that it is kept when the
+ * creation fails), and a failure is that call's.  *created: the file is
+ * new. */
+static HANDLE Transfer_CreateTarget(const char *target, bool exists, bool *created)
+{
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (!exists)
+        out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    *created = out != INVALID_HANDLE_VALUE;
+    if (out == INVALID_HANDLE_VALUE) {
+        out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        *created = GetLastError() != ERROR_ALREADY_EXISTS;
+    }
+    return out;
+}
+
 /* Copies the data, then gives the target the source's last-write time and
  * attributes; on failure or cancel the target is removed.  The source is
- * untouched. */
-static bool Transfer_Data(TransferRun &run, const char *source, const char *target, DWORD attributes)
+ * untouched.  attributes are the source's, as its directory entry gave
+ * them; exists: the target was seen before. */
+static bool Transfer_Data(TransferRun &run, const char *source, const char *target, DWORD attributes,
+                          bool exists)
 {
     HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -122,9 +146,8 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
             ShowMessage("Cannot open file %s:\r\n%s", source, SystemErrorText().text);
         return false;
     }
-    /* Creating over an existing target (never deleting it first) keeps it
-     * when the creation fails. */
-    HANDLE out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    bool created;
+    HANDLE out = Transfer_CreateTarget(target, exists, &created);
     if (out == INVALID_HANDLE_VALUE) {
         if (run.move)
             ReportCannotCreate(run.texts.title, target);
@@ -166,9 +189,13 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
         memset(&basic, 0, sizeof basic);
         basic.LastWriteTime.LowPart = written.dwLowDateTime;
         basic.LastWriteTime.HighPart = (LONG)written.dwHighDateTime;
-        basic.FileAttributes = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
-        if (basic.FileAttributes == 0)
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        /* A file just created has the archive attribute alone; 0 leaves
+         * the attributes as they are, which spares Wine four system calls. */
+        DWORD carried = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
+        if (created && carried == FILE_ATTRIBUTE_ARCHIVE)
+            basic.FileAttributes = 0;
+        else
+            basic.FileAttributes = carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
         SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
     }
     CloseHandle(in);
@@ -178,7 +205,9 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
     return ok;
 }
 
-static bool Transfer_File(TransferRun &run, const char *source, const char *target)
+/* attributes: the source's, from the walk's directory entry (looking
+ * them up again by path would cost a path lookup under Wine). */
+static bool Transfer_File(TransferRun &run, const char *source, const char *target, DWORD attributes)
 {
     if (run.block == NULL &&
         (run.block = (char *)HeapAlloc(GetProcessHeap(), 0, TRANSFER_BLOCK)) == NULL) {
@@ -190,15 +219,11 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
         ShowMessage(run.texts.toItself, source);
         return false;
     }
-    DWORD attributes = GetFileAttributesA(source);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        ReportFileNotFound(run.texts.title, source);
-        return false;
-    }
-    int answer = Transfer_Confirm(run, source, target);
+    bool exists;
+    int answer = Transfer_Confirm(run, source, target, &exists);
     if (answer <= 0)
         return answer == 0;
-    if (!Transfer_Data(run, source, target, attributes))
+    if (!Transfer_Data(run, source, target, attributes, exists))
         return false;
     if (run.move && !DeleteFileA(source)) {
         /* The copy is complete but the source is still there: say so, and
@@ -258,7 +283,7 @@ static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const cha
             !Transfer_Target(run, sourcePattern, source, targetPattern, target))
             return false;
         bool ok = find.IsDirectory() ? Transfer_Tree(run, source, target)
-                                     : Transfer_File(run, source, target);
+                                     : Transfer_File(run, source, target, find.data.dwFileAttributes);
         if (!ok && (run.move || run.stopOnError))
             return false;
         if (run.report.Cancelled())
