@@ -6,10 +6,11 @@
 #include <string.h>
 #include "transfer.h"
 
-/* Blocks of 64 KiB: under Wine each read and write costs about as much as
- * copying 8 KiB, so larger blocks double the speed of a large file; the
- * cancel box is still served every 50 ms. */
-#define TRANSFER_BLOCK 65536
+/* Blocks of 256 KiB: under Wine each read and write costs about as much as
+ * copying 8 KiB, so larger blocks speed a large file up, while a block
+ * that still fits a processor's cache beside the data being copied is
+ * quicker than a 1 MiB one; the cancel box is still served every 50 ms. */
+#define TRANSFER_BLOCK (256 * 1024)
 
 struct TransferRun {
     const TransferTexts &texts;
