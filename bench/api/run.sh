@@ -13,15 +13,17 @@ api_tree() {
         for f in $(seq "$files"); do echo "file $f" > "d$d/f$f.txt"; done
     done)
 }
-# Median of the milliseconds that N runs of a typed command print, with the
+# Median of the milliseconds that N runs of a Win32 program print, with the
 # shell preparation "before" run ahead of each.
-api_ms() {
-    local n=$1 before=$2 typed=$3
+win_ms() {
+    local n=$1 before=$2; shift 2
     for _ in $(seq "$n"); do
         eval "$before"
-        wine "$bin/bench_api_command.exe" "$typed" 2>/dev/null | tr -d '\r'
+        wine "$@" 2>/dev/null | tr -d '\r'
     done | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
 }
+# The same for a typed command.
+api_ms() { win_ms "$1" "$2" "$bin/bench_api_command.exe" "$3"; }
 # Median wall milliseconds of a shell command, with a preparation before each.
 peer_ms() {
     local n=$1 before=$2 cmd=$3
@@ -42,6 +44,11 @@ api_tree "$api_dir/small" 100 100
 ours=$(api_ms 3 "rm -rf '$api_dir/out'" "copy -d -q -w0 $api_win\\small $api_win\\out")
 peer=$(peer_ms 3 "rm -rf '$api_dir/out'" "cp -r '$api_dir/small' '$api_dir/out'")
 row "copy -d, 10,000 small files (<= 3)" "cp -r" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+# The least any Win32 copy does per file (copy_floor.cpp): what Wine makes
+# those calls cost, against cp -r's whole cost.
+floor=$(win_ms 3 "rm -rf '$api_dir/out'" "$bin/bench_api_copy_floor.exe" "$api_win\\small" "$api_win\\out")
+row "copy -d floor: the Win32 calls alone, 10,000 files" "cp -r" "$floor" "$peer" "$(ratio "$floor" "$peer")"
+row "copy -d / its floor" "the floor" "$ours" "$floor" "$(ratio "$ours" "$floor")"
 rm -rf "$api_dir/out" "$api_dir/big" "$api_dir/small"
 
 head -c $((1 << 30)) /dev/urandom > "$api_dir/large.bin"
