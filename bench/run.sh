@@ -15,7 +15,7 @@ cleanup() {
     [ -n "${KORV_XVFB_PID:-}" ] && kill "$KORV_XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
-korv_start_xvfb 70
+korv_start_xvfb
 template=$KORV_BUILD/wine-template
 [ -f "$template/system.reg" ] || korv_make_prefix "$template"
 cp -a "$template" "$work/prefix"

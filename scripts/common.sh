@@ -32,9 +32,14 @@ korv_install() {
         return 1
     fi
     korv_log "installing ${missing[*]}"
-    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Several runs on one machine may install at once: one at a time.
+    (
+        flock 9
+        dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+    ) 9>/var/lock/korvex-install.lock
 }
 
 # Peers that tests talk to (servers on loopback) each have a file in
@@ -55,18 +60,21 @@ korv_build() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; KORV_XVFB_PID is set.
+# Xvfb picks the display itself (-displayfd), so runs that start at the same
+# moment never meet on one number.
 korv_start_xvfb() {
-    local n=${1:-90}
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    local fifo n=
+    fifo=$(mktemp -u /tmp/korvex-xvfb.XXXXXX)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     KORV_XVFB_PID=$!
+    read -r -t 20 n <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$n" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
     export DISPLAY=:$n
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    echo "Xvfb did not start on :$n" >&2
-    return 1
 }
 
 # Creates a 32-bit prefix set up for unattended runs: no window manager

@@ -8,7 +8,7 @@ korv_install
 korv_build
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-    korv_start_xvfb 50
+    korv_start_xvfb
     trap 'kill "$KORV_XVFB_PID" 2>/dev/null' EXIT
     korv_log "no X display: Korvex runs on the virtual display $DISPLAY"
 fi

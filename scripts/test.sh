@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-korv_start_xvfb 90
+korv_start_xvfb
 if [ ! -f "$template/system.reg" ]; then
     korv_log "making the template Wine prefix"
     rm -rf "$template"
