@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winspool.h>
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -101,6 +103,56 @@ static PdfDocument PrintLines(const std::vector<std::string> &lines,
     return WaitForPdf(before);
 }
 
+/* What the engine reads of the PDF printer, in points from the paper's top
+ * left: the line height and character width of the 10-point Courier that
+ * the printer's fonts give, and the margins, a tenth of the printable area
+ * and at most an inch, behind the printer's unprintable edge.  The font
+ * packages of the machine decide which face stands in for Courier, so every
+ * expectation about where a line falls is taken from here. */
+struct PdfPrinterMetrics {
+    double lineHeight = 0, charWidth = 0, left = 0, top = 0;
+    int linesPerPage = 0;
+};
+
+static PdfPrinterMetrics ReadPdfPrinterMetrics()
+{
+    PdfPrinterMetrics m;
+    /* Wine learns the CUPS printers when the spooler is first asked for
+     * them; the print dialog does that, a bare CreateDC does not. */
+    DWORD needed = 0, count = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL, NULL, 2, NULL, 0, &needed, &count);
+    HDC dc = CreateDCA("WINSPOOL", "PDF", NULL, NULL);
+    EXPECT_NE(dc, nullptr) << "the PDF printer";
+    if (dc == NULL)
+        return m;
+    int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof lf);
+    lf.lfHeight = -MulDiv(dpiY, 10, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    strcpy(lf.lfFaceName, "Courier");
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+
+    int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
+    int left = std::min(width / 10, dpiX), top = std::min(height / 10, dpiY);
+    int lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    /* A page takes lines while the next one starts above the bottom margin. */
+    m.linesPerPage = (height - 2 * top + lineHeight - 1) / lineHeight;
+    m.lineHeight = lineHeight * 72.0 / dpiY;
+    m.charWidth = tm.tmAveCharWidth * 72.0 / dpiX;
+    m.left = (GetDeviceCaps(dc, PHYSICALOFFSETX) + left) * 72.0 / dpiX;
+    m.top = (GetDeviceCaps(dc, PHYSICALOFFSETY) + top) * 72.0 / dpiY;
+    DeleteDC(dc);
+    return m;
+}
+
 class Print : public testing::Test {
 protected:
     void SetUp() override
@@ -145,9 +197,15 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintFormFeeds, testing::Values(
     FormFeedCase{ "AtTheEndNoExtraPage", { "first", "\f" }, { { "first" } } }),
     [](const testing::TestParamInfo<FormFeedCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Print, HundredAndFiftyLinesAreThreeNumberedPages)
+/* Enough lines for two full pages and part of a third. */
+static int LinesForThreePages()
 {
-    std::vector<std::string> lines(150, "line"), labels;
+    return ReadPdfPrinterMetrics().linesPerPage * 5 / 2;
+}
+
+TEST_F(Print, TwoAndAHalfPagesOfLinesAreThreeNumberedPages)
+{
+    std::vector<std::string> lines(LinesForThreePages(), "line"), labels;
     PdfDocument doc = PrintLines(lines, &labels);
     ASSERT_TRUE(doc.found);
     EXPECT_EQ(doc.pages.size(), 3u);
@@ -170,9 +228,9 @@ TEST_F(Print, TabsAlignToEightCharacterColumns)
         return lround(a.yMax) != lround(b.yMax) ? a.yMax < b.yMax : a.xMin < b.xMin;
     });
     ASSERT_EQ(w.size(), sizeof expected / sizeof expected[0]);
-    /* 10-point Courier is six points a character; the stops are counted
-     * in the font's average character width, whole printer dots. */
-    const double column = 6.0, left = w[0].xMin;
+    /* The stops are counted in the font's average character width, whole
+     * printer dots. */
+    const double column = ReadPdfPrinterMetrics().charWidth, left = w[0].xMin;
     EXPECT_NEAR((w[0].xMax - w[0].xMin) / 8, column, 0.1);
     for (size_t i = 0; i < w.size(); i++) {
         EXPECT_EQ(w[i].text, expected[i].text);
@@ -188,13 +246,12 @@ TEST_F(Print, LinesStartAtTheMargins)
     ASSERT_EQ(doc.pages.size(), 1u);
     ASSERT_FALSE(doc.pages[0].words.empty());
     const PdfWord &first = doc.pages[0].words[0];
-    /* A4 at 300 dpi: a tenth of the printable width is 57 points, of the
-     * height 80 points, more than an inch; the printer's unprintable edge
-     * comes on top. */
-    EXPECT_GT(first.xMin, 57.0);
-    EXPECT_LT(first.xMin, 57.0 + 20);
-    EXPECT_GT(first.yMin, 72.0);
-    EXPECT_LT(first.yMin, 72.0 + 20);
+    PdfPrinterMetrics m = ReadPdfPrinterMetrics();
+    /* The word's box starts at the margin; its top is the glyphs' top, at
+     * most a line below where the line starts. */
+    EXPECT_NEAR(first.xMin, m.left, 1.0);
+    EXPECT_GE(first.yMin, m.top - 1.0);
+    EXPECT_LT(first.yMin, m.top + m.lineHeight);
 }
 
 /* A job on a thread of its own: PrintBegin, the first page and three
@@ -346,9 +403,10 @@ static PdfDocument PrintBox(const std::string &title, const std::string &text)
     return doc;
 }
 
-TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
+TEST_F(Print, DisplayBoxOfTwoAndAHalfPagesPrintsThreePages)
 {
-    PdfDocument doc = PrintBox("Report", Numbered(150));
+    const int count = LinesForThreePages();
+    PdfDocument doc = PrintBox("Report", Numbered(count));
     ASSERT_TRUE(doc.found);
     ASSERT_EQ(doc.pages.size(), 3u);
     std::vector<std::string> all;
@@ -356,15 +414,16 @@ TEST_F(Print, DisplayBoxOf150LinesPrintsThreePages)
         for (const std::string &line : page.Lines())
             all.push_back(line);
     std::vector<std::string> expected;
-    for (int i = 1; i <= 150; i++) {
+    for (int i = 1; i <= count; i++) {
         char line[32];
         _snprintf(line, sizeof line, "Line %03d", i);
         expected.push_back(line);
     }
     EXPECT_EQ(all, expected);
-    /* A4 at 300 dpi: 61 lines of 10-point Courier between the margins. */
-    EXPECT_EQ(doc.pages[0].Lines().size(), 61u);
-    EXPECT_EQ(doc.pages[1].Lines().size(), 61u);
+    /* Full pages hold as many lines as fit between the margins. */
+    size_t perPage = (size_t)ReadPdfPrinterMetrics().linesPerPage;
+    EXPECT_EQ(doc.pages[0].Lines().size(), perPage);
+    EXPECT_EQ(doc.pages[1].Lines().size(), perPage);
 }
 
 /* A line longer than the line buffer is cut there; the rest of the box
