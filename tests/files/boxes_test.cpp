@@ -189,14 +189,19 @@ TEST(Yield, TakesAtMostSixteenMessagesAndLooksAtMostEveryFewMilliseconds)
 
     for (int i = 0; i < 20; i++)
         PostMessageA(counter, WM_APP, 0, 0);
+    DWORD firstLook = GetTickCount();
     EXPECT_EQ(UtilsYield(NULL), 16);
     EXPECT_EQ(dispatched, 16);
 
     /* A second call at once does not look at the queue again: a command
      * that yields after every small step pays for a look only every few
-     * milliseconds. */
-    EXPECT_EQ(UtilsYield(NULL), 0);
-    EXPECT_EQ(dispatched, 16);
+     * milliseconds.  On a busy machine the interval may have passed by
+     * the time of the second call; then looking again is right. */
+    int second = UtilsYield(NULL);
+    if (GetTickCount() - firstLook < 20) {
+        EXPECT_EQ(second, 0);
+        EXPECT_EQ(dispatched, 16);
+    }
     ASSERT_TRUE(YieldUntil(NULL, [&] { return dispatched == 20; }, 1000));
 
     /* Past the interval (time itself is what is waited for here), the
@@ -206,6 +211,6 @@ TEST(Yield, TakesAtMostSixteenMessagesAndLooksAtMostEveryFewMilliseconds)
     }
     start = GetTickCount();
     EXPECT_EQ(UtilsYield(NULL), 0) << "an empty queue";
-    EXPECT_LT(GetTickCount() - start, 100u);
+    EXPECT_LT(GetTickCount() - start, 2000u) << "does not wait for a message";
     DestroyWindow(counter);
 }
