@@ -10,6 +10,10 @@
 
 #define KORV_MESSAGE_SIZE 256   /* a message of at most 255 characters */
 
+#ifndef _WIN32
+#define _vsnprintf vsnprintf    /* the native build of the window-free logic */
+#endif
+
 static inline void KorvFormatV(char *buffer, size_t size, const char *format, va_list args)
 {
     if (size == 0)
