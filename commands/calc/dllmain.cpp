@@ -1,11 +1,12 @@
-#include <windows.h>
+/* The library's entry point: keeps the instance for the calculator dialog. */
+#include "calcbox.h"
 
-static HINSTANCE libraryInstance;
+HINSTANCE calcInstance;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reason;
     (void)reserved;
-    libraryInstance = instance;
+    calcInstance = instance;
     return TRUE;
 }
