@@ -172,16 +172,42 @@ static DWORD WINAPI Command_Thread(LPVOID parameter)
     return code;
 }
 
-/* The command export of a library's module, or NULL.  A module's entry
- * point is never a command, whatever it is exported as. */
+static const IMAGE_NT_HEADERS *Module_Headers(HMODULE module)
+{
+    const IMAGE_DOS_HEADER *dos = (const IMAGE_DOS_HEADER *)module;
+    return (const IMAGE_NT_HEADERS *)((const BYTE *)module + dos->e_lfanew);
+}
+
+/* 1 when the address lies in a section of the module that holds code.
+ * An export may name data (a table, a variable) or be forwarded to
+ * another module; a thread started at either would run whatever bytes
+ * happen to be there. */
+static int Module_InCode(HMODULE module, const BYTE *address)
+{
+    const BYTE *base = (const BYTE *)module;
+    const IMAGE_NT_HEADERS *nt = Module_Headers(module);
+    const IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; i++, section++) {
+        DWORD code = IMAGE_SCN_CNT_CODE | IMAGE_SCN_MEM_EXECUTE;
+        if ((section->Characteristics & code) != code)
+            continue;
+        const BYTE *start = base + section->VirtualAddress;
+        DWORD size = section->Misc.VirtualSize ? section->Misc.VirtualSize : section->SizeOfRawData;
+        if (address >= start && address < start + size)
+            return 1;
+    }
+    return 0;
+}
+
+/* The command export of a library's module, or NULL.  Only code counts:
+ * an export that names data or is forwarded elsewhere is no command, and
+ * neither is the module's entry point, whatever it is exported as. */
 static CommandProc Command_Find(HMODULE module, const char *name)
 {
-    FARPROC address = GetProcAddress(module, name);
-    if (address == NULL)
+    const BYTE *address = (const BYTE *)(void *)GetProcAddress(module, name);
+    if (address == NULL || !Module_InCode(module, address))
         return NULL;
-    const IMAGE_DOS_HEADER *dos = (const IMAGE_DOS_HEADER *)module;
-    const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)((const BYTE *)module + dos->e_lfanew);
-    if ((const BYTE *)address == (const BYTE *)module + nt->OptionalHeader.AddressOfEntryPoint)
+    if (address == (const BYTE *)module + Module_Headers(module)->OptionalHeader.AddressOfEntryPoint)
         return NULL;
     return (CommandProc)(void *)address;
 }

@@ -13,6 +13,7 @@ static const struct { const char *from, *to; } hostFiles[] = {
     { "hostapi.dll", "korvapi.dll" },
     { "hostext.dll", "korvcalc.dll" },
     { "hostext.dll", "korvgrep.dll" },
+    { "hostfault.dll", "hostfault.dll" },
     { "cwdprobe.exe", "cwdprobe.exe" },
 };
 

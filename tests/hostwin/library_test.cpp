@@ -250,6 +250,25 @@ TEST(HostDispatch, EntryPointAndDialogProcedureAreNeverStarted)
     EXPECT_EQ(host.Log().find("started as a command"), std::string::npos) << host.Log();
 }
 
+/* A library may export data, or forward an export to another module,
+ * under a name that looks like a command: such a word is no command and
+ * goes to the launcher like any unknown word. */
+TEST(HostDispatch, DataAndForwardedExportsAreNeverStarted)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    host.Enter("load hostfault.dll");
+    EXPECT_EQ(host.AnswerMessage().text, "Library hostfault.dll loaded.");
+    for (std::string word : { "table", "Counter", "STRLEN" }) {
+        host.Enter(word);
+        std::string text = host.AnswerMessage().text;
+        EXPECT_EQ(text.substr(0, text.find('\r')), "Error launching " + word + ":") << text;
+        ASSERT_TRUE(host.Running()) << word;
+    }
+    host.Enter("dir after");
+    EXPECT_TRUE(host.WaitLog("Dir 2 [after]"));
+}
+
 TEST(HostDispatch, UnknownWordIsLaunchedInTheDirectoryOfItsPath)
 {
     HostRun host;
