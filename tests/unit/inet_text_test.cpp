@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <string.h>
+#include <string>
+#include "inettext.h"
+
+struct Base64Case {
+    const char *plain;
+    const char *encoded;
+};
+
+TEST(InetBase64, EncodesWithPaddingAndNoLineBreaks)
+{
+    const Base64Case cases[] = {
+        { "", "" },
+        { "f", "Zg==" },
+        { "fo", "Zm8=" },
+        { "foo", "Zm9v" },
+        { "Aladdin:open sesame", "QWxhZGRpbjpvcGVuIHNlc2FtZQ==" },
+        { "\xff\xfe\xfd>?", "//79Pj8=" },
+        /* Long enough that a line-breaking encoder would break it. */
+        { "korv:0123456789012345678901234567890123456789012345678901234567890123456789",
+          "a29ydjowMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5" },
+    };
+    for (const Base64Case &c : cases) {
+        char out[256];
+        EXPECT_EQ(Inet_Base64(c.plain, strlen(c.plain), out, sizeof out), strlen(c.encoded)) << c.plain;
+        EXPECT_STREQ(out, c.encoded);
+    }
+}
+
+TEST(InetBase64, RefusesWhatDoesNotFitWithItsTerminator)
+{
+    char out[5] = "xxxx";
+    EXPECT_EQ(Inet_Base64("foo", 3, out, 5), 4u);
+    EXPECT_EQ(Inet_Base64("fooo", 4, out, 5), 0u);
+    EXPECT_STREQ(out, "");
+    char four[4] = "abc";
+    EXPECT_EQ(Inet_Base64("foo", 3, four, 4), 0u);
+    EXPECT_STREQ(four, "");
+}
+
+TEST(InetHeaders, AcceptAloneOrWithBasicAuthorisation)
+{
+    char out[INET_TEXT_SIZE];
+    ASSERT_TRUE(Urlget_Headers(NULL, NULL, out, sizeof out));
+    EXPECT_STREQ(out, "Accept: *.*\n");
+    ASSERT_TRUE(Urlget_Headers("Aladdin", "open sesame", out, sizeof out));
+    EXPECT_STREQ(out, "Accept: *.*\nAuthorization: basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\n");
+}
+
+/* "user:password" of 165 characters is the most that fits a 256-byte header. */
+TEST(InetHeaders, CredentialsUpTo165CharactersFitAndLongerAreRefused)
+{
+    char out[INET_TEXT_SIZE];
+    std::string user(100, 'u');
+    EXPECT_TRUE(Urlget_Headers(user.c_str(), std::string(64, 'p').c_str(), out, sizeof out));
+    EXPECT_EQ(strlen(out), 254u);
+    EXPECT_FALSE(Urlget_Headers(user.c_str(), std::string(65, 'p').c_str(), out, sizeof out));
+    EXPECT_EQ(out[0], '\0') << "nothing of the credentials is left behind";
+    EXPECT_FALSE(Urlget_Headers(std::string(300, 'u').c_str(), "p", out, sizeof out));
+}
+
+TEST(InetShownUrl, APasswordInTheUrlIsHidden)
+{
+    const struct { const char *url, *shown; } cases[] = {
+        { "http://host/a:b@c", "http://host/a:b@c" },
+        { "http://user:pw@host/x", "http://user:****@host/x" },
+        { "ftp://user:p@ss@host", "ftp://user:****@host" },
+        { "http://user@host:80/", "http://user@host:80/" },
+        { "http://host:8080/?q=a:b@c", "http://host:8080/?q=a:b@c" },
+        { "no scheme:pw@host", "no scheme:pw@host" },
+    };
+    for (const auto &c : cases) {
+        char out[INET_TEXT_SIZE];
+        Inet_ShownUrl(c.url, out, sizeof out);
+        EXPECT_STREQ(out, c.shown) << c.url;
+    }
+    char small[12];
+    Inet_ShownUrl("http://u:secret@h", small, sizeof small);
+    EXPECT_STREQ(small, "http://u:**");
+}
+
+struct LoginCase {
+    const char *server, *id, *password;
+    bool proxySwitch;
+    const char *proxy;
+    const char *wantServer, *wantLogin, *wantPassword;
+    unsigned short wantPort;
+};
+
+TEST(FtpgetLogin, AnonymousProxyAndPortRules)
+{
+    const LoginCase cases[] = {
+        { "host", ".", ".", false, NULL, "host", "anonymous", "", 0 },
+        { "host", "", "pw", false, NULL, "host", "anonymous", "pw", 0 },
+        { "host", "id", "pw", false, NULL, "host", "id", "pw", 0 },
+        { "host:2121", "id", "pw", false, NULL, "host", "id", "pw", 2121 },
+        { "gate.example", ".", ".", true, "", "gate.example", "anonymous", "", 1555 },
+        { "host", "id", "pw", true, "", "host", "id", "pw", 1555 },
+        { "host", ".", ".", true, "gate", "gate", "anonymous@host", "me@", 1555 },
+        { "host", "id", "pw", true, "gate", "gate", "id@host", "pw", 1555 },
+        { "host:2121", ".", ".", true, "gate:3000", "gate", "anonymous@host:2121", "me@", 3000 },
+        /* Not a port: kept as part of the name. */
+        { "::1", "id", "pw", false, NULL, "::1", "id", "pw", 0 },
+        { "host:99999", "id", "pw", false, NULL, "host:99999", "id", "pw", 0 },
+        { "host:", "id", "pw", false, NULL, "host:", "id", "pw", 0 },
+    };
+    for (const LoginCase &c : cases) {
+        FtpLogin login;
+        ASSERT_EQ(Ftp_LoginRules(c.server, c.id, c.password, c.proxySwitch, c.proxy, "me", &login),
+                  FTP_LOGIN_OK) << c.server << " " << c.id;
+        EXPECT_STREQ(login.server, c.wantServer) << c.server << " " << c.id;
+        EXPECT_STREQ(login.login, c.wantLogin) << c.server << " " << c.id;
+        EXPECT_STREQ(login.password, c.wantPassword) << c.server << " " << c.id;
+        EXPECT_EQ(login.port, c.wantPort) << c.server << " " << c.id;
+    }
+}
+
+TEST(FtpgetLogin, NamesThatDoNotFitAreRefused)
+{
+    FtpLogin login;
+    std::string s200(200, 's'), s256(256, 's'), id60(60, 'i');
+    EXPECT_EQ(Ftp_LoginRules(s256.c_str(), "id", "pw", false, NULL, "me", &login), FTP_LOGIN_SERVER_TOO_LONG);
+    EXPECT_EQ(Ftp_LoginRules("h", s256.c_str(), "pw", false, NULL, "me", &login), FTP_LOGIN_NAME_TOO_LONG);
+    EXPECT_EQ(Ftp_LoginRules("h", "id", s256.c_str(), false, NULL, "me", &login), FTP_LOGIN_PASSWORD_TOO_LONG);
+    /* 200 + "@" + 60 = 261 characters: the proxied login name does not fit. */
+    EXPECT_EQ(Ftp_LoginRules(s200.c_str(), id60.c_str(), "pw", true, "gate", "me", &login),
+              FTP_LOGIN_NAME_TOO_LONG);
+    EXPECT_EQ(Ftp_LoginRules("h", ".", ".", true, "gate", std::string(255, 'm').c_str(), &login),
+              FTP_LOGIN_PASSWORD_TOO_LONG);
+    EXPECT_EQ(Ftp_LoginRules("h", ".", ".", true, s256.c_str(), "me", &login), FTP_LOGIN_SERVER_TOO_LONG);
+    /* Exactly 255 characters fit. */
+    std::string s254(254, 's');
+    EXPECT_EQ(Ftp_LoginRules(s254.c_str(), ".", ".", true, "gate", "me", &login), FTP_LOGIN_NAME_TOO_LONG);
+    EXPECT_EQ(Ftp_LoginRules(std::string(245, 's').c_str(), ".", ".", true, "gate", "me", &login), FTP_LOGIN_OK);
+    EXPECT_EQ(strlen(login.login), 255u);
+}
