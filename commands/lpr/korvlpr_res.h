@@ -1,0 +1,15 @@
+/* Resource ids of the LPR client library. */
+#ifndef KORVLPR_RES_H
+#define KORVLPR_RES_H
+
+/* About and info dialogs ("AboutBox32", "InfoBox").  OK is the system's 1;
+ * the about box's "&Info" button is the system's IDCANCEL (2), so that Esc
+ * there opens the info box as well. */
+#define IDC_ABOUT_INFO      IDCANCEL
+#define IDC_ABOUT_ICON      301
+#define IDC_ABOUT_TITLE     302
+#define IDC_ABOUT_SUBTITLE  303
+#define IDC_ABOUT_LINE      304
+#define IDC_INFO_TEXT       310
+
+#endif
