@@ -1,0 +1,155 @@
+/*
+ * Findtext (ft): the lines of the matching files that hold a text (at most
+ * 64 a file, cut at 128 characters), or with -b the offset of its first
+ * occurrence in each file, in a display box that fills while the search
+ * runs.
+ */
+#include <string.h>
+#include "filewalk.h"
+
+#define FINDTEXT_TEXT_MAX 255
+#define FINDTEXT_LINE_LIMIT 16383       /* characters of a line, its line end included */
+#define FINDTEXT_SHOWN 128              /* characters of a matching line shown */
+#define FINDTEXT_MATCHES 64
+/* Blocks much larger than a line: reading them costs a fraction of what
+ * reading line by line through the run-time's streams does under Wine. */
+#define FINDTEXT_BLOCK (256 * 1024)
+
+struct FindTextRun : ApiFileWalk {
+    HWND box = NULL;
+    ApiProgress progress;
+    bool binary = false;
+    int searched = 0;
+    char text[FINDTEXT_TEXT_MAX + 1] = "";
+    char lowerText[FINDTEXT_TEXT_MAX + 1] = "";
+    unsigned char lower[256];
+    TextNeedle needle = { text, 0, NULL };
+
+    FindTextRun() : ApiFileWalk("FindText") {}
+    bool File(const char *path) override;
+    bool Stopped() override { return progress.Cancelled(); }
+    void SearchLines(ApiFile &file, const char *path, char *buffer);
+    void SearchBytes(ApiFile &file, const char *path, char *buffer);
+};
+
+void FindTextRun::SearchLines(ApiFile &file, const char *path, char *buffer)
+{
+    TextLines lines;
+    TextLines_Init(&lines, ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, FINDTEXT_LINE_LIMIT);
+    lines.scratch = buffer + FINDTEXT_BLOCK;
+    ApiBoxText out(box);
+    int matches = 0;
+    const char *piece;
+    size_t length;
+    while (TextLines_NextMatch(&lines, &needle, &piece, &length) > 0) {
+        if (matches == 0)
+            out.Add("%s\r\n", path);
+        out.Add("Line %i: %.*s\r\n", (int)lines.number, (int)(length < FINDTEXT_SHOWN ? length : FINDTEXT_SHOWN),
+                piece);
+        if (++matches == FINDTEXT_MATCHES) {
+            out.Add("Stopping after %i matches\r\n", FINDTEXT_MATCHES);
+            break;
+        }
+    }
+    if (matches > 0)
+        out.Add("\r\n");
+}
+
+void FindTextRun::SearchBytes(ApiFile &file, const char *path, char *buffer)
+{
+    int64_t offset = TextStreamFind(ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, &needle);
+    if (offset >= 0)
+        ApiBoxText(box).Add("Offset %8I64i,%08I64x in %s\r\n", offset, offset, path);
+}
+
+bool FindTextRun::File(const char *path)
+{
+    searched++;
+    ApiBuffer buffer(FINDTEXT_BLOCK + FINDTEXT_LINE_LIMIT);
+    if (buffer.data == NULL) {
+        ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
+        return true;
+    }
+    ApiFile file(path);
+    if (!file.Opened()) {
+        ReportFileNotFound("FindText", path);
+        return true;
+    }
+    if (binary)
+        SearchBytes(file, path, buffer.data);
+    else
+        SearchLines(file, path, buffer.data);
+    return true;
+}
+
+KORV_COMMAND(Findtext)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    FindTextRun run;
+    bool ignoreCase = false;
+    int index = 1;
+    char letter;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
+        switch (letter) {
+        case '?':
+            return Api_Usage("findtext/ft [-b -d -h -i -s] <text> <file name>\r\n"
+                             " - search for text in a file.");
+        case 'B': run.binary = true; break;
+        case 'D': run.recurse = true; break;
+        case 'H': run.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'I': ignoreCase = true; break;
+        case 'S': run.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        default: return Api_UnknownFlag(command, letter);
+        }
+    }
+    if (r->argc - index < 2) {
+        ReportTooFewArgs(command.word());
+        return 1;
+    }
+    /* A text cut to its field would find something else; an empty text
+     * has no first byte to look for in a file's bytes. */
+    const char *typed = r->argv[index];
+    if (strlen(typed) > FINDTEXT_TEXT_MAX) {
+        ShowMessage("Command FINDTEXT: The search text is longer than %i characters.", FINDTEXT_TEXT_MAX);
+        return 1;
+    }
+    if (run.binary && typed[0] == '\0') {
+        ShowMessage("Command FINDTEXT: An empty text cannot be searched for with -b.");
+        return 1;
+    }
+    strcpy(run.text, typed);
+    run.needle.length = strlen(typed);
+    if (ignoreCase) {
+        strcpy(run.lowerText, typed);
+        CharLowerA(run.lowerText);
+        Api_LowerCaseMap(run.lower);
+        run.needle.text = run.lowerText;
+        run.needle.lower = run.lower;
+    }
+    char pattern[API_PATH_SIZE];
+    if (!Api_PreparePattern(command, index + 1, pattern))
+        return 1;
+
+    run.box = DisplayBoxModeless(NULL, "FindText", NULL, DISPLAY_BUTTON_OK, NULL);
+    if (run.box == NULL)
+        return 1;
+    ApiBoxText(run.box).Add("Find Text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", run.text, pattern);
+    if (!run.progress.Open(run.box, "FindText")) {
+        DestroyWindow(run.box);
+        return 1;
+    }
+    run.progress.Text("Finding\r\n%s\r\n%s", run.text, pattern);
+    run.Walk(pattern);
+    ApiBoxText(run.box).Add("%i files searched\r\n", run.searched);
+    DisplayBoxModelessEnable(run.box);
+    UtilsCancelBoxDestroy(run.progress.box);
+    run.progress.box = NULL;
+    DisplayBoxWait(run.box);
+    return 0;
+}
+
+KORV_COMMAND(Ft)
+{
+    return Findtext(record);
+}

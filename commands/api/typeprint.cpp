@@ -1,0 +1,183 @@
+/*
+ * Type shows the files of a pattern in a display box, each under a
+ * heading; print sends them to a printer the user picks as one document,
+ * each file on a fresh page, through the library's own copy of the print
+ * engine.
+ */
+#include <string.h>
+#include <string>
+#include "filewalk.h"
+#include "printengine.h"
+
+#define TYPE_READ_SIZE 262144
+#define TYPE_TEXT_CONTROL 200       /* the display box's text control */
+#define PRINT_LINE_LIMIT 255
+
+/* The switches both commands know: 0 to go on, else the exit code + 1. */
+static DWORD TypePrint_Switches(const OwnedRecord &command, const char *usage, ApiFileWalk &walk,
+                                int *index)
+{
+    CommandRecord *r = command.r;
+    char letter;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, index, NULL)) != 0) {
+        switch (letter) {
+        case '?': return Api_Usage(usage) + 1;
+        case 'D': walk.recurse = true; break;
+        case 'H': walk.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'S': walk.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        default: return Api_UnknownFlag(command, letter) + 1;
+        }
+    }
+    return 0;
+}
+
+/* A text the box refuses as a whole: as much as fits and the notice of a
+ * full box, rather than nothing under the heading. */
+static void Type_AddWhatFits(HWND box, char *text)
+{
+    static const char notice[] = "\r\n------------------\r\nDisplay box full.";
+    size_t held = (size_t)SendDlgItemMessageA(box, TYPE_TEXT_CONTROL, WM_GETTEXTLENGTH, 0, 0);
+    size_t room = held + sizeof notice - 1 < DISPLAY_TEXT_LIMIT ? DISPLAY_TEXT_LIMIT - held - (sizeof notice - 1) : 0;
+    if (room < strlen(text))
+        text[room] = '\0';
+    DisplayBoxAddText(box, text);
+    DisplayBoxAddText(box, notice);
+}
+
+struct TypeWalk : ApiFileWalk {
+    HWND box = NULL;
+    ApiProgress progress;
+    int shown = 0;
+
+    TypeWalk() : ApiFileWalk("Type") {}
+    bool File(const char *path) override;
+    bool Stopped() override { return progress.Cancelled(); }
+};
+
+bool TypeWalk::File(const char *path)
+{
+    ApiBuffer buffer(TYPE_READ_SIZE);
+    if (buffer.data == NULL) {
+        ShowMessage("Cannot allocate buffer for TYPE operation.  Available memory may be low.");
+        return true;
+    }
+    ApiFile file(path);
+    if (!file.Opened()) {
+        ReportFileNotFound("Type", path);
+        return true;
+    }
+    std::string heading = std::string("File ") + path;
+    heading += "\r\n" + std::string(heading.size(), '=') + "\r\n";
+    DisplayBoxAddText(box, heading.c_str());
+    DWORD got = 0;
+    if (!ReadFile(file.handle, buffer.data, TYPE_READ_SIZE - 1, &got, NULL)) {
+        std::string failed = std::string("Cannot read the file: ") + SystemErrorText().text + "\r\n";
+        DisplayBoxAddText(box, failed.c_str());
+    } else if (got == 0) {
+        DisplayBoxAddText(box, "File is empty\r\n\r\n");
+    } else {
+        buffer.data[got] = '\0';
+        if (!DisplayBoxAddText(box, buffer.data))
+            Type_AddWhatFits(box, buffer.data);
+        DisplayBoxAddText(box, "\r\n\r\n");
+    }
+    shown++;
+    return true;
+}
+
+KORV_COMMAND(Type)
+{
+    OwnedRecord command(record);
+    TypeWalk walk;
+    int index = 1;
+    if (DWORD stop = TypePrint_Switches(command, "type [-d -h -s] <file name>\r\n - display file contents.",
+                                        walk, &index))
+        return stop - 1;
+    char pattern[API_PATH_SIZE];
+    if (!Api_PreparePattern(command, index, pattern))
+        return 1;
+    walk.box = DisplayBoxModeless(NULL, "Type", NULL, DISPLAY_BUTTON_OK, NULL);
+    if (walk.box == NULL)
+        return 1;
+    if (!walk.progress.Open(walk.box, "Type")) {
+        DestroyWindow(walk.box);
+        return 1;
+    }
+    walk.Walk(pattern);
+    if (walk.shown == 0) {
+        std::string missing = std::string("File ") + pattern + " not found\r\n";
+        DisplayBoxAddText(walk.box, missing.c_str());
+    }
+    DisplayBoxModelessEnable(walk.box);
+    UtilsCancelBoxDestroy(walk.progress.box);
+    walk.progress.box = NULL;
+    DisplayBoxWait(walk.box);
+    return 0;
+}
+
+struct PrintWalk : ApiFileWalk {
+    PrintWalk() : ApiFileWalk("Print") {}
+    bool File(const char *path) override;
+};
+
+/* A line that begins with form feeds: each starts a new page, and the
+ * text behind them is printed on it rather than dropped. */
+static int Print_Line(const char *line)
+{
+    if (line[0] != '\f')
+        return PrintLine(line);
+    for (; line[0] == '\f'; line++)
+        if (!PrintLine("\f"))
+            return 0;
+    return line[0] == '\0' || PrintLine(line);
+}
+
+bool PrintWalk::File(const char *path)
+{
+    ApiFile file(path);
+    if (!file.Opened()) {
+        ReportFileNotFound("Print", path);
+        return false;
+    }
+    ApiBuffer buffer(65536);
+    if (buffer.data == NULL) {
+        ShowMessage("Cannot allocate buffer for PRINT operation.  Available memory may be low.");
+        return false;
+    }
+    PrintNewPage();
+    char status[API_PATH_SIZE + 16];
+    Api_Format(status, sizeof status, "Printing\r\n%s", path);
+    PrintStatus(status);
+    TextLines lines;
+    TextLines_Init(&lines, ApiFile::Read, &file, buffer.data, 65536, PRINT_LINE_LIMIT);
+    const char *piece;
+    size_t length;
+    int printed = 1, got;
+    while (printed && (got = TextLines_Next(&lines, &piece, &length)) > 0) {
+        char line[PRINT_LINE_LIMIT + 1];
+        memcpy(line, piece, length);
+        line[length] = '\0';
+        printed = Print_Line(line);
+    }
+    return printed && !lines.failed;
+}
+
+KORV_COMMAND(Print)
+{
+    OwnedRecord command(record);
+    PrintWalk walk;
+    int index = 1;
+    if (DWORD stop = TypePrint_Switches(command, "print [-d -h -s] <file name>\r\n - display file contents.",
+                                        walk, &index))
+        return stop - 1;
+    char pattern[API_PATH_SIZE];
+    if (!Api_PreparePattern(command, index, pattern))
+        return 1;
+    /* A second print command while one prints is refused by the engine
+     * with its message. */
+    if (!PrintBegin(NULL))
+        return 1;
+    walk.Walk(pattern);
+    PrintEnd();
+    return 0;
+}
