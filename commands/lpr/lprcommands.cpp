@@ -49,15 +49,30 @@ static int Lpr_TextArgument(char *out, size_t size, const char *argument, int nu
     return UtilsCheckArgNull(out, number, name);
 }
 
+/* lpr and lprm look at their first argument only.  The index of the first
+ * operand, or 0 when a switch has ended the command with *exit. */
+static int Lpr_OneSwitch(CommandRecord *r, const char *name, const char *usage, DWORD *exit)
+{
+    int index = 1;
+    char letter = UtilsGetFlag(r->argv, r->argc, &index, NULL);
+    if (letter == 0)
+        return index;
+    *exit = Lpr_EndingSwitch(name, usage, letter);
+    return 0;
+}
+
 /* The server and queue operands that every command starts with. */
 struct LprTarget {
     char server[LPR_TEXT_SIZE];
     char queue[LPR_TEXT_SIZE];
 
-    int Read(char **operands, const char *name)
+    /* Checks that exactly count operands follow the switches and copies
+     * the first two; 0 after a message. */
+    int Read(const CommandRecord *r, int index, int count, const char *name)
     {
-        return Lpr_TextArgument(server, sizeof server, operands[0], 1, name) &&
-               Lpr_TextArgument(queue, sizeof queue, operands[1], 2, name);
+        return UtilsCheckArgc(r->argc - index, count, count, name) &&
+               Lpr_TextArgument(server, sizeof server, r->argv[index], 1, name) &&
+               Lpr_TextArgument(queue, sizeof queue, r->argv[index + 1], 2, name);
     }
 };
 
@@ -120,14 +135,14 @@ KORV_COMMAND(Lpr)
 {
     OwnedRecord command(record);
     CommandRecord *r = command.r;
-    int index = 1;
-    char letter = UtilsGetFlag(r->argv, r->argc, &index, NULL);
-    if (letter != 0)
-        return Lpr_EndingSwitch("LPR", lprUsage, letter);
+    DWORD exit = 0;
+    int index = Lpr_OneSwitch(r, "LPR", lprUsage, &exit);
+    if (index == 0)
+        return exit;
 
     LprTarget target;
     char file[LPR_PATH_SIZE];
-    if (!UtilsCheckArgc(r->argc - index, 3, 3, "LPR") || !target.Read(r->argv + index, "LPR") ||
+    if (!target.Read(r, index, 3, "LPR") ||
         !Lpr_TextArgument(file, sizeof file, r->argv[index + 2], 3, "LPR"))
         return 1;
     char user[LPR_TEXT_SIZE];
@@ -154,7 +169,7 @@ KORV_COMMAND(Lpq)
     }
 
     LprTarget target;
-    if (!UtilsCheckArgc(r->argc - index, 2, 2, "LPQ") || !target.Read(r->argv + index, "LPQ"))
+    if (!target.Read(r, index, 2, "LPQ"))
         return 1;
     LprReplyBuffer reply;
     if (reply.text == NULL || !LprQueryQueue(reply.text, target.server, target.queue, options))
@@ -168,13 +183,13 @@ KORV_COMMAND(Lprm)
 {
     OwnedRecord command(record);
     CommandRecord *r = command.r;
-    int index = 1;
-    char letter = UtilsGetFlag(r->argv, r->argc, &index, NULL);
-    if (letter != 0)
-        return Lpr_EndingSwitch("LPRM", lprmUsage, letter);
+    DWORD exit = 0;
+    int index = Lpr_OneSwitch(r, "LPRM", lprmUsage, &exit);
+    if (index == 0)
+        return exit;
 
     LprTarget target;
-    if (!UtilsCheckArgc(r->argc - index, 3, 3, "LPRM") || !target.Read(r->argv + index, "LPRM"))
+    if (!target.Read(r, index, 3, "LPRM"))
         return 1;
     int32_t job;
     if (!LprParseJobNumber(r->argv[index + 2], &job)) {

@@ -34,7 +34,7 @@ TEST_P(LprMessages, ShowTheTextAndEndTheCommand)
     EXPECT_EQ(command.Exit(), c.exit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LprMessages, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lpr, LprMessages, testing::Values(
     LprMessageCase{ "lpr -? srv q f", "Korvex Lpr", "lpr <server> <queue> <filename>", 0 },
     LprMessageCase{ "lpq -l -?", "Korvex Lpr", "lpq [-l] <server> <queue>", 0 },
     LprMessageCase{ "lprm -?", "Korvex Lpr", "lprm <server> <queue> <job number>", 0 },
@@ -105,6 +105,7 @@ TEST(LprAbout, InfoOrEscOpensTheInfoBoxWhichOnlyOkCloses)
         EXPECT_NE(FindChild(about, "Static", "Korvex Lpr v1.4 for NT"), nullptr);
         EXPECT_NE(FindChild(about, "Static", "Berkeley LPR api for Korvex"), nullptr);
         EXPECT_EQ(ButtonLabels(about), std::vector<std::string>({ "OK", "&Info" }));
+        EXPECT_EQ(GetDlgCtrlID(FindChild(about, "Button", "&Info")), IDCANCEL);
         if (c.esc)
             PressKey(about, VK_ESCAPE);
         else

@@ -9,7 +9,7 @@ using namespace lprtest;
 
 static const char server[] = "127.0.0.1";
 
-class LpdReal : public testing::Test {
+class LprRealServer : public testing::Test {
 protected:
     std::string spool;
 
@@ -52,7 +52,7 @@ static bool HasLfLine(const std::string &text, const std::string &line)
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-TEST_F(LpdReal, LprPrintsTheFileByteForByte)
+TEST_F(LprRealServer, PrintsTheFileByteForByte)
 {
     std::string data = EveryByte(100000);
     std::string path = Path(FreshDir("lpr_real_print"), "every-byte.bin");
@@ -69,7 +69,7 @@ TEST_F(LpdReal, LprPrintsTheFileByteForByte)
 
 /* On the stopped queue the job stays: lpq and lpq -l list it by the job
  * number of its file names, lprm removes it for its own user. */
-TEST_F(LpdReal, AJobIsListedThenRemoved)
+TEST_F(LprRealServer, AJobIsListedThenRemoved)
 {
     std::string data = "a job to be listed and removed\r\n";
     std::string path = Path(FreshDir("lpr_real_hold"), "held.txt");

@@ -15,7 +15,7 @@ static std::string Byte(char c)
     return std::string(1, c);
 }
 
-class LpdScripted : public testing::Test {
+class LpdClientScripted : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ static bool JobNumberBetween(const std::string &job, DWORD before, DWORD after)
     return false;
 }
 
-class LprFraming : public LpdScripted {};
+class LprFraming : public LpdClientScripted {};
 
 /* The receive-job command, the control file of exactly four lines (the N
  * line cut to 131 characters, the file still read by its full path), then
@@ -89,7 +89,7 @@ TEST_F(LprFraming, SendsFourControlLinesThenTheDataFromAReservedPort)
     }
 }
 
-class LprRefusals : public LpdScripted {};
+class LprRefusals : public LpdClientScripted {};
 
 /* How far a job got: the control file announced, sent, the data file
  * announced, sent. */
@@ -129,7 +129,7 @@ TEST_F(LprRefusals, EndTheJobAtTheStepWithItsMessage)
     }
 }
 
-class LpqReplies : public LpdScripted {};
+class LpqReplies : public LpdClientScripted {};
 
 /* Reply lines are read a byte at a time and shown each followed by CR LF:
  * 255 bytes make a line, CR is data, a last line without LF is kept. */
@@ -181,7 +181,7 @@ TEST_F(LpqReplies, LongerThanTheReplyBufferIsCutAndSaysSo)
     EXPECT_EQ(reply.substr((lines - 1) * 61, 10), last);
 }
 
-class LprmRequests : public LpdScripted {};
+class LprmRequests : public LpdClientScripted {};
 
 /* The job number is read as a signed decimal, the rest ignored; the user's
  * own login name goes with it, and the server's words are shown. */
@@ -202,7 +202,7 @@ TEST_F(LprmRequests, SendTheJobNumberAndShowTheServersWords)
     }
 }
 
-TEST_F(LpdScripted, LprOfAFileThatCannotBeOpenedConnectsToNothing)
+TEST_F(LpdClientScripted, LprOfAFileThatCannotBeOpenedConnectsToNothing)
 {
     std::string path = Path(FreshDir("lpr_missing"), "none.txt");
     Lpr command(std::string("lpr ") + server + " missing-file " + path);
@@ -266,7 +266,7 @@ struct HeldPorts {
     }
 };
 
-TEST_F(LpdScripted, LprMovesOnFromAReservedPortThatIsHeld)
+TEST_F(LpdClientScripted, LprMovesOnFromAReservedPortThatIsHeld)
 {
     std::string path = Path(FreshDir("lpr_ports"), "file.txt");
     WriteFileText(path, "data");
@@ -278,7 +278,7 @@ TEST_F(LpdScripted, LprMovesOnFromAReservedPortThatIsHeld)
     EXPECT_LE(port, 731);
 }
 
-TEST_F(LpdScripted, LpqWithEveryReservedPortHeldShowsAllPortsBusy)
+TEST_F(LpdClientScripted, LpqWithEveryReservedPortHeldShowsAllPortsBusy)
 {
     HeldPorts held(721, 731);
     Lpr command(std::string("lpq ") + server + " held-q");
