@@ -36,6 +36,14 @@ int ReportNotQualified(const char *command, const char *path);                  
 int ReportIsDirectory(const char *command, const char *path);                   /* 1008 */
 /* A path that would be longer than a path field holds; it is never cut. */
 int ReportPathTooLong(const char *command, const char *path);                   /* 1009 */
+/* A target that names a device (NUL, CON, ...): data written there is lost. */
+int ReportDeviceName(const char *command, const char *path);                    /* 1010 */
+
+/* The command word as the messages show it: at most 31 characters, upper case. */
+struct CommandName {
+    char text[32];
+    explicit CommandName(const char *command);
+};
 
 /* The text of the calling thread's last system error. */
 struct SystemErrorText {
@@ -79,12 +87,27 @@ int Api_VerifySetting(const char *key, int fallback, int highest);
  * else 0 after the -W message. */
 int Api_VerifyLevel(const char *command, const char *value, int highest, int *level);
 
-/* Copies the operand, strips one trailing backslash and makes it absolute.
- * 0 after a message when the result would not fit a path field. */
+/* Copies the operand, strips one trailing backslash and makes it a full
+ * path ("." and ".." resolved, a leading "\\?\" dropped).  0 after a
+ * message when the result would not fit a path field. */
 int Api_PreparePath(const char *command, const char *operand, char *out);
-/* The operand at index, prepared; 0 after a message when it is missing or
- * too long. */
-int Api_Operand(const OwnedRecord &command, int index, char *out);
+/* The operand at index (the command's operand number "number"), prepared;
+ * 0 after a message when it is missing, empty or too long. */
+int Api_Operand(const OwnedRecord &command, int index, char *out, int number = 1);
+/* 1 unless the path names a device; 0 after a message then. */
+int Api_CheckNotDevice(const char *command, const char *path);
+/* The target of one entry found by the source pattern: the target itself
+ * when it has no wild cards, else completed through them.  0 after a
+ * message (the patterns do not match, or the result is too long). */
+int Api_TargetName(const char *command, const char *sourcePattern, const char *source,
+                   const char *targetPattern, char *out);
+/* The path as two spellings of one entry compare: the long names of what
+ * exists, upper case; out has room for 2 * API_PATH_SIZE characters. */
+void Api_ComparablePath(const char *path, char *out);
+/* True when nothing is left at the path: a delete or move that the system
+ * reported done is counted only then.  Else false with the last error
+ * ERROR_ACCESS_DENIED. */
+bool Api_Gone(const char *path);
 /* Appends "\*.*" (0 after a message when too long). */
 int Api_AddAllFiles(const char *command, char *path);
 int Api_IsDirectory(const char *path);

@@ -14,6 +14,7 @@ static const TransferTexts copyTexts = {
     "Command COPY: Cannot create the directory %s because a file of that name already exists.",
     "Command COPY: Cannot create the directory %s.",
     "Copied %s to %s\r\n",
+    "Command COPY: Cannot copy %s into %s: the target lies inside the source.",
 };
 
 KORV_COMMAND(Copy)

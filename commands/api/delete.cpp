@@ -44,6 +44,20 @@ static bool Delete_Failed(DeleteRun &run, const char *format, const char *path)
     return AskOkCancel(format, path) == IDOK;
 }
 
+/* Clears the entry's read-only, hidden and system attributes and removes
+ * it: true only when it is really gone (the system can report success for
+ * a file that stays, in a folder the user may not change).  When it stays,
+ * the attributes are put back as they were. */
+static bool Delete_Entry(const char *path, DWORD attributes, BOOL (WINAPI *remove)(const char *))
+{
+    bool cleared = (attributes & API_RHS_ATTRIBUTES) != 0 && SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+    if (remove(path) && Api_Gone(path))
+        return true;
+    if (cleared)
+        SetFileAttributesA(path, attributes);
+    return false;
+}
+
 static bool Delete_Walk(DeleteRun &run, const char *pattern);
 
 /* Deletes a directory's contents, then (when the user agrees) itself. */
@@ -62,8 +76,7 @@ static bool Delete_Directory(DeleteRun &run, const char *path)
         return false;
     if (keep)
         return true;
-    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    if (!RemoveDirectoryA(path))
+    if (!Delete_Entry(path, GetFileAttributesA(path), RemoveDirectoryA))
         return Delete_Failed(run, "Command DELETE: Cannot remove directory %s.", path);
     run.report.Add("Removed %s\r\n\r\n", path);
     run.directories++;
@@ -80,8 +93,7 @@ static bool Delete_File(DeleteRun &run, const char *path, DWORD attributes)
         return false;
     if (keep)
         return true;
-    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    if (!DeleteFileA(path))
+    if (!Delete_Entry(path, attributes, DeleteFileA))
         return Delete_Failed(run, "Command DELETE: Cannot delete file %s.", path);
     run.files++;
     run.report.Add("Deleted %s\r\n", path);

@@ -123,7 +123,8 @@ KORV_COMMAND(Directory)
         }
     }
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePath(command.word(), index < r->argc ? r->argv[index] : "*.*", pattern))
+    if (index < r->argc ? !Api_Operand(command, index, pattern)
+                        : !Api_PreparePath(command.word(), "*.*", pattern))
         return 1;
     if (Api_IsDirectory(pattern) && !Api_AddAllFiles(command.word(), pattern))
         return 1;
@@ -141,8 +142,9 @@ KORV_COMMAND(Dir)
     return Directory(record);
 }
 
-/* Runs one directory call on the operand as typed; 1001 after its message. */
-static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (WINAPI *call)(const char *),
+/* Runs one directory call on the operand as typed; 1001 after its message.
+ * The operand, and the full path it names, must fit a path field. */
+static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char *),
                       const char *failure)
 {
     OwnedRecord command(record);
@@ -151,10 +153,9 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (WINAPI *call)(cons
     int index = Api_NoSwitches(command, usage, &exit);
     if (index == 0)
         return exit;
-    if (index >= r->argc) {
-        ReportTooFewArgs(command.word());
+    char full[API_PATH_SIZE];
+    if (!Api_Operand(command, index, full))
         return 1;
-    }
     if (!call(r->argv[index])) {
         ShowMessage(failure, r->argv[index]);
         return 1001;
@@ -162,15 +163,28 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (WINAPI *call)(cons
     return 0;
 }
 
-static BOOL WINAPI Dir_Create(const char *path)
+/* Success only when the directory is really there afterwards: the system
+ * reports success for a device name ("md nul") and creates nothing. */
+static BOOL Dir_Create(const char *path)
 {
-    return CreateDirectoryA(path, NULL);
+    return !PathIsDeviceName(path) && CreateDirectoryA(path, NULL) && Api_IsDirectory(path);
+}
+
+static BOOL Dir_Change(const char *path)
+{
+    return SetCurrentDirectoryA(path);
+}
+
+/* Success only when the directory is really gone. */
+static BOOL Dir_Remove(const char *path)
+{
+    return RemoveDirectoryA(path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
 }
 
 KORV_COMMAND(Chdir)
 {
     return Dir_Call(record, "chdir/cd <directory name> - change the default directory.",
-                    SetCurrentDirectoryA, "Cannot change to directory \"%s\"");
+                    Dir_Change, "Cannot change to directory \"%s\"");
 }
 
 KORV_COMMAND(Mkdir)
@@ -181,7 +195,7 @@ KORV_COMMAND(Mkdir)
 
 KORV_COMMAND(Rmdir)
 {
-    return Dir_Call(record, "rmdir/rd <directory name> - remove a directory.", RemoveDirectoryA,
+    return Dir_Call(record, "rmdir/rd <directory name> - remove a directory.", Dir_Remove,
                     "Cannot remove directory \"%s\"");
 }
 

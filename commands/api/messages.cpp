@@ -45,15 +45,11 @@ void Api_Format(char *out, size_t size, const char *format, ...)
     va_end(args);
 }
 
-/* The command word as the messages show it: at most 31 characters, upper case. */
-struct CommandName {
-    char text[32];
-    explicit CommandName(const char *command)
-    {
-        lstrcpynA(text, command, sizeof text);
-        CharUpperA(text);
-    }
-};
+CommandName::CommandName(const char *command)
+{
+    lstrcpynA(text, command, sizeof text);
+    CharUpperA(text);
+}
 
 int ReportUnknownFlag(const char *command, char letter)
 {
@@ -112,6 +108,12 @@ int ReportPathTooLong(const char *command, const char *path)
     ShowMessage("Command %s: A path would be longer than 255 characters: %s",
                 CommandName(command).text, path);
     return 1009;
+}
+
+int ReportDeviceName(const char *command, const char *path)
+{
+    ShowMessage("Command %s: %s is the name of a device, not of a file.", CommandName(command).text, path);
+    return 1010;
 }
 
 SystemErrorText::SystemErrorText()

@@ -14,6 +14,7 @@ static const TransferTexts moveTexts = {
     "Command MOVE: Cannot create the directory %s because a file of that name already exists.",
     "Command MOVE: Cannot create the directory %s.",
     "Moved %s to %s\r\n",
+    "Command MOVE: Cannot move %s into %s: the target lies inside the source.",
 };
 
 KORV_COMMAND(Move)

@@ -6,14 +6,31 @@ int Api_PreparePath(const char *command, const char *operand, char *out)
 {
     /* Room for the current directory, a backslash and a whole operand, as
      * UtilsAddCurPath needs; the result must then fit a path field. */
-    char work[2 * KORV_LINE_SIZE];
+    char work[2 * KORV_LINE_SIZE], full[2 * KORV_LINE_SIZE];
     if (strlen(operand) > API_PATH_MAX) {
         ReportPathTooLong(command, operand);
         return 0;
     }
     strcpy(work, operand);
-    UtilsStripTrailingSlash(work);
-    if (!UtilsAddCurPath(work) || strlen(work) > API_PATH_MAX) {
+    PathStripLongPrefix(work);
+    /* "\" alone is the root, never the current directory. */
+    if (strcmp(work, "\\") != 0)
+        UtilsStripTrailingSlash(work);
+    UtilsAddCurPath(work);
+    /* The real path: "." and ".." resolved, doubled backslashes single.  A
+     * drive name stays, for the commands that read it as the root, and so
+     * does a device name, which the system would turn into "\\.\NUL". */
+    if (!UtilsIsDriveName(work) && !PathIsDeviceName(work)) {
+        DWORD length = GetFullPathNameA(work, sizeof full, full, NULL);
+        if (length == 0 || length >= sizeof full) {
+            ReportPathTooLong(command, operand);
+            return 0;
+        }
+        strcpy(work, full);
+        if (strlen(work) == 3 && work[1] == ':')
+            UtilsStripTrailingSlash(work);
+    }
+    if (strlen(work) > API_PATH_MAX) {
         ReportPathTooLong(command, operand);
         return 0;
     }
@@ -21,13 +38,25 @@ int Api_PreparePath(const char *command, const char *operand, char *out)
     return 1;
 }
 
-int Api_Operand(const OwnedRecord &command, int index, char *out)
+int Api_Operand(const OwnedRecord &command, int index, char *out, int number)
 {
     if (index >= command.r->argc) {
         ReportTooFewArgs(command.word());
         return 0;
     }
+    /* An empty operand names nothing; it never stands for the current
+     * directory. */
+    if (!UtilsCheckArgNull(command.r->argv[index], number, CommandName(command.word()).text))
+        return 0;
     return Api_PreparePath(command.word(), command.r->argv[index], out);
+}
+
+int Api_CheckNotDevice(const char *command, const char *path)
+{
+    if (!PathIsDeviceName(path))
+        return 1;
+    ReportDeviceName(command, path);
+    return 0;
 }
 
 int Api_AddAllFiles(const char *command, char *path)
@@ -63,4 +92,72 @@ int Api_ChildPattern(const char *command, const char *pattern, const char *subdi
         return 1;
     ReportPathTooLong(command, pattern);
     return 0;
+}
+
+int Api_TargetName(const char *command, const char *sourcePattern, const char *source,
+                   const char *targetPattern, char *out)
+{
+    /* A target without wild cards is the name to use, whatever the source. */
+    if (!PathHasWildCards(targetPattern)) {
+        strcpy(out, targetPattern);
+        return 1;
+    }
+    /* Wild cards stand in the last part alone, so the name is completed from
+     * the last parts under a short root of the same shape (a full path's
+     * name part keeps its extension rules) and joined to the target's
+     * directory: a result too long is then told apart from a mismatch. */
+    char pattern[API_PATH_SIZE + 3], name[API_PATH_SIZE + 3], target[API_PATH_SIZE + 3];
+    char completed[UTILS_PATH_SIZE], directory[API_PATH_SIZE];
+    lstrcpyA(pattern, "C:\\");
+    lstrcpyA(name, "C:\\");
+    lstrcpyA(target, "C:\\");
+    PathFileName(sourcePattern, pattern + 3, API_PATH_SIZE);
+    PathFileName(source, name + 3, API_PATH_SIZE);
+    PathFileName(targetPattern, target + 3, API_PATH_SIZE);
+    if (!UtilsWildCardCompleteFileName(pattern, name, target, completed)) {
+        ReportWildCardMismatch(command, sourcePattern, targetPattern);
+        return 0;
+    }
+    PathDirectory(targetPattern, directory, sizeof directory);
+    if (!PathJoin(out, directory, completed + 3)) {
+        char whole[2 * API_PATH_SIZE];
+        Api_Format(whole, sizeof whole, "%s\\%s", directory, completed + 3);
+        ReportPathTooLong(command, whole);
+        return 0;
+    }
+    return 1;
+}
+
+void Api_ComparablePath(const char *path, char *out)
+{
+    /* The long form of the longest part that exists, then the rest as it
+     * stands, all in upper case. */
+    char head[API_PATH_SIZE], work[2 * API_PATH_SIZE];
+    lstrcpynA(head, path, sizeof head);
+    size_t kept = strlen(head);
+    for (;;) {
+        DWORD length = GetLongPathNameA(head, work, API_PATH_SIZE);
+        if (length > 0 && length < API_PATH_SIZE) {
+            lstrcpynA(work + length, path + kept, (int)(sizeof work - length));
+            break;
+        }
+        char *slash = strrchr(head, '\\');
+        if (slash == NULL) {
+            lstrcpynA(work, path, sizeof work);
+            break;
+        }
+        *slash = '\0';
+        kept = (size_t)(slash - head);
+    }
+    lstrcpynA(out, work, 2 * API_PATH_SIZE);
+    CharUpperBuffA(out, (DWORD)strlen(out));
+}
+
+bool Api_Gone(const char *path)
+{
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
 }

@@ -57,6 +57,50 @@ int PathHasWildCards(const char *text)
     return strpbrk(text, "*?") != NULL;
 }
 
+int PathIsDeviceName(const char *path)
+{
+    const char *name = path;
+    for (const char *p = path; *p; p++)
+        if (*p == '\\' || *p == '/' || (*p == ':' && p[1] != '\0'))
+            name = p + 1;
+    /* The base name runs to the first dot or colon; blanks before it do
+     * not count. */
+    size_t length = strcspn(name, ".:");
+    while (length > 0 && name[length - 1] == ' ')
+        length--;
+    char base[5];
+    if (length < 3 || length > 4)
+        return 0;
+    for (size_t i = 0; i < length; i++) {
+        char c = name[i];
+        base[i] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+    }
+    base[length] = '\0';
+    if (length == 3)
+        return strcmp(base, "NUL") == 0 || strcmp(base, "CON") == 0 ||
+               strcmp(base, "PRN") == 0 || strcmp(base, "AUX") == 0;
+    return (strncmp(base, "COM", 3) == 0 || strncmp(base, "LPT", 3) == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+int PathIsWithin(const char *root, const char *path)
+{
+    size_t length = strlen(root);
+    if (length > 0 && root[length - 1] == '\\')
+        length--;
+    return strncmp(root, path, length) == 0 && (path[length] == '\0' || path[length] == '\\');
+}
+
+void PathStripLongPrefix(char *path)
+{
+    if (strncmp(path, "\\\\?\\", 4) != 0)
+        return;
+    if (strncmp(path + 4, "UNC\\", 4) == 0)
+        memmove(path + 2, path + 8, strlen(path + 8) + 1);   /* "\\server\share" */
+    else
+        memmove(path, path + 4, strlen(path + 4) + 1);
+}
+
 int CompareClockTimes(const ClockTime *a, const ClockTime *b)
 {
     const uint16_t left[6] = { a->year, a->month, a->day, a->hour, a->minute, a->second };
@@ -102,11 +146,16 @@ static int Fields_Split(const char *text, char *copy, const char *fields[3])
     return 1;
 }
 
-/* The field's value as the 16-bit clock field holds it. */
+/* The field's value; 0 when it is missing or too large for the 16-bit
+ * clock field, where it would wrap round to another, valid-looking value
+ * (a field holds digits alone). */
 static int Fields_Value(const char *field, uint16_t *out)
 {
     uint32_t value;
     if (!ParseNumber(field, &value))
+        return 0;
+    const char *significant = field + strspn(field, "0");
+    if (strlen(significant) > 5 || value > 0xFFFF)
         return 0;
     *out = (uint16_t)value;
     return 1;

@@ -37,6 +37,19 @@ int PathChildPattern(const char *pattern, const char *subdirectory, char *out);
 /* 1 when the text holds "*" or "?". */
 int PathHasWildCards(const char *text);
 
+/* 1 when the path's last part names a device rather than a file: NUL, CON,
+ * PRN, AUX, COM1 to COM9 or LPT1 to LPT9, in any case, with or without an
+ * extension ("NUL.txt"), blanks before the dot or a colon behind it. */
+int PathIsDeviceName(const char *path);
+
+/* 1 when path is root itself or lies below it.  Both are full paths in the
+ * same case; a trailing backslash of root is allowed ("C:\"). */
+int PathIsWithin(const char *root, const char *path);
+
+/* Removes a leading "\\?\" in place ("\\?\UNC\" becomes "\\"): a path
+ * of at most 255 characters gains nothing from it. */
+void PathStripLongPrefix(char *path);
+
 /* A clock reading laid out as the system's SYSTEMTIME. */
 struct ClockTime {
     uint16_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;

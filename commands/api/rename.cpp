@@ -10,27 +10,12 @@ struct RenameRun {
     ApiReport report;
     DWORD mask = 0;
     int level = 3;
+    bool readOnlyAgreed = false;    /* "Yes to &All" given for read-only targets */
     int count = 0;
 };
 
-/* The target through the wild cards; 0 after a message. */
-static int Rename_Target(const char *sourcePattern, const char *source, const char *targetPattern,
-                         char *target)
-{
-    char completed[4 * API_PATH_SIZE];
-    if (!UtilsWildCardCompleteFileName(sourcePattern, source, targetPattern, completed)) {
-        ReportWildCardMismatch("Rename", sourcePattern, targetPattern);
-        return 0;
-    }
-    if (strlen(completed) > API_PATH_MAX) {
-        ReportPathTooLong("Rename", completed);
-        return 0;
-    }
-    strcpy(target, completed);
-    return 1;
-}
-
-/* The question, where the level asks for one: 1 go on, 0 skip, -1 fail. */
+/* The question, where the level asks for one: 2 the user agreed, 1 go on
+ * unasked, 0 skip, -1 fail. */
 static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, const char *target,
                           bool overExisting)
 {
@@ -49,10 +34,14 @@ static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, 
     }
     switch (run.report.Confirm(text)) {
     case IDYES:
-        return 1;
+        return 2;
     case CONFIRM_YES_TO_ALL:
         run.level = asksFrom - 1;
-        return 1;
+        /* From level 0 on nothing is asked: this answer stands for the
+         * read-only targets too. */
+        if (run.level == 0)
+            run.readOnlyAgreed = true;
+        return 2;
     case IDNO:
         return 0;
     }
@@ -73,11 +62,28 @@ static bool Rename_Entry(RenameRun &run, const char *source, const char *target)
         ShowMessage("Cannot rename %s because the directory %s already exists.", source, target);
         return false;
     }
+    if (!Api_CheckNotDevice("Rename", target))
+        return false;
     int answer = Rename_Confirm(run, source, attributes, target, existing != INVALID_FILE_ATTRIBUTES);
     if (answer <= 0)
         return answer == 0;
-    /* The replacing move keeps the existing target when it fails. */
-    if (!MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    /* A read-only target is replaced only when the user agreed, as copy
+     * and move do; it loses its attribute only for the exchange. */
+    bool readOnly = existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY);
+    if (readOnly && answer != 2 && !run.readOnlyAgreed) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        ShowMessage("Cannot rename %s to %s:\r\n%s", source, target, SystemErrorText().text);
+        return false;
+    }
+    if (readOnly)
+        SetFileAttributesA(target, existing & ~FILE_ATTRIBUTE_READONLY);
+    /* The replacing move keeps the existing target when it fails.  It is
+     * done only when the source is really gone (a new spelling of the same
+     * name is the same entry). */
+    if (!MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) ||
+        !(sameEntry || Api_Gone(source))) {
+        if (readOnly && GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesA(target, existing);
         ShowMessage("Cannot rename %s to %s", source, target);
         return false;
     }
@@ -103,7 +109,7 @@ static bool Rename_Walk(RenameRun &run, const char *sourcePattern, const char *t
             char sourceChild[API_PATH_SIZE], targetChild[API_PATH_SIZE];
             if (!Api_EntryPath("Rename", sourcePattern, find.data.cFileName, source))
                 return false;
-            if (!Rename_Target(sourceAll, source, targetAll, target))
+            if (!Api_TargetName("Rename", sourceAll, source, targetAll, target))
                 return false;
             PathFileName(sourcePattern, sourceName, sizeof sourceName);
             PathFileName(targetPattern, targetName, sizeof targetName);
@@ -121,7 +127,7 @@ static bool Rename_Walk(RenameRun &run, const char *sourcePattern, const char *t
             continue;
         char source[API_PATH_SIZE], target[API_PATH_SIZE];
         if (!Api_EntryPath("Rename", sourcePattern, find.data.cFileName, source) ||
-            !Rename_Target(sourcePattern, source, targetPattern, target) ||
+            !Api_TargetName("Rename", sourcePattern, source, targetPattern, target) ||
             !Rename_Entry(run, source, target) || run.report.Cancelled())
             return false;
     } while (find.Next());
@@ -153,9 +159,9 @@ KORV_COMMAND(Rename)
         }
     }
     char source[API_PATH_SIZE], target[API_PATH_SIZE];
-    if (!Api_Operand(command, index, source) || !Api_Operand(command, index + 1, target))
+    if (!Api_Operand(command, index, source) || !Api_Operand(command, index + 1, target, 2))
         return 1;
-    if (!UtilsIsValidPath(source) || !run.report.Open("Rename", false))
+    if (!Api_CheckNotDevice("Rename", target) || !UtilsIsValidPath(source) || !run.report.Open("Rename", false))
         return 1;
 
     run.report.Add("Renaming from:\r\n%s\r\nto:\r\n%s\r\n\r\n", source, target);

@@ -19,6 +19,7 @@ struct TransferRun {
     DWORD mask = 0;
     int level = 2;
     bool stopOnError = true;
+    bool readOnlyAgreed = false;    /* "Yes to &All" given for read-only targets */
     int count = 0;
     char *block = NULL;
 
@@ -27,7 +28,8 @@ struct TransferRun {
 };
 
 /* The confirm box: 1 go on, 0 skip the item, -1 the item fails.  "Yes to
- * &All" sets the level given. */
+ * &All" sets the level given; at level 0 that answer also stands for the
+ * read-only targets that are no longer asked about. */
 static int Transfer_Ask(TransferRun &run, const char *text, int levelAfterAll)
 {
     switch (run.report.Confirm(text)) {
@@ -35,6 +37,8 @@ static int Transfer_Ask(TransferRun &run, const char *text, int levelAfterAll)
         return 1;
     case CONFIRM_YES_TO_ALL:
         run.level = levelAfterAll;
+        if (levelAfterAll == 0)
+            run.readOnlyAgreed = true;
         return 1;
     case IDNO:
         return 0;
@@ -52,6 +56,8 @@ static bool Transfer_AskDirectory(TransferRun &run, const char *format, const ch
 
 static bool Transfer_MakeDirectory(TransferRun &run, const char *path)
 {
+    if (!Api_CheckNotDevice(run.texts.title, path))
+        return false;
     DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -83,15 +89,12 @@ static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
     return true;
 }
 
-/* The question before a file, where the level asks for one: 1 go on,
- * 0 skip, -1 fail.  *seen: the target exists (level 0 does not look). */
-static int Transfer_Confirm(TransferRun &run, const char *source, const char *target, bool *seen)
+/* The question before a file, where the level asks for one: 2 the user
+ * agreed, 1 go on unasked, 0 skip, -1 fail.  existing: the target's
+ * attributes, or INVALID_FILE_ATTRIBUTES for a new target. */
+static int Transfer_Confirm(TransferRun &run, const char *source, const char *target, DWORD existing)
 {
-    *seen = false;
-    if (run.level == 0)
-        return 1;
-    DWORD existing = GetFileAttributesA(target);
-    bool exists = *seen = existing != INVALID_FILE_ATTRIBUTES;
+    bool exists = existing != INVALID_FILE_ATTRIBUTES;
     bool special = exists && (existing & API_RHS_ATTRIBUTES);
     if (!(run.level >= 3 || (run.level == 2 && exists) || (run.level >= 1 && special)))
         return 1;
@@ -107,59 +110,56 @@ static int Transfer_Confirm(TransferRun &run, const char *source, const char *ta
         Api_Format(text, sizeof text, "Overwrite\r\n%swith\r\n%s", sourceInfo, targetInfo);
     else
         Api_Format(text, sizeof text, "Move\r\n%sto\r\n%s", sourceInfo, target);
-    return Transfer_Ask(run, text, run.level - 1);
+    int answer = Transfer_Ask(run, text, run.level - 1);
+    return answer > 0 ? 2 : answer;
 }
 
-/* The target opened for writing.  One not known to exist is first created
- * as new: Wine then does not truncate it, and ext4 starts writing a file
- * truncated to nothing back to the disk as soon as it is closed (which made
- * a 1 GiB copy take 1.6 times as long, and a small file's close twice as
- * long).  Otherwise, or when that fails, it is created over
- * any existing file (never deleting it first, so that it is kept when the
- * creation fails), and a failure is that call's.  *created: the file is
- * new. */
-static HANDLE Transfer_CreateTarget(const char *target, bool exists, bool *created)
+/* The target cannot be made; the reason is the last error. */
+static void Transfer_CannotCreate(TransferRun &run, const char *target)
 {
-    HANDLE out = INVALID_HANDLE_VALUE;
-    if (!exists)
-        out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-    *created = out != INVALID_HANDLE_VALUE;
-    if (out == INVALID_HANDLE_VALUE) {
-        out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-        *created = GetLastError() != ERROR_ALREADY_EXISTS;
-    }
-    return out;
+    if (run.move)
+        ReportCannotCreate(run.texts.title, target);
+    else
+        ShowMessage("Cannot create file %s:\r\n%s", target, SystemErrorText().text);
 }
 
-/* Copies the data, then gives the target the source's last-write time and
- * attributes; on failure or cancel the target is removed.  The source is
- * untouched.  attributes are the source's, as its directory entry gave
- * them; exists: the target was seen before. */
-static bool Transfer_Data(TransferRun &run, const char *source, const char *target, DWORD attributes,
-                          bool exists)
+static void Transfer_WriteFailed(TransferRun &run, const char *target)
 {
-    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (in == INVALID_HANDLE_VALUE) {
-        if (run.move)
-            ReportFileNotFound(run.texts.title, source);
-        else
-            ShowMessage("Cannot open file %s:\r\n%s", source, SystemErrorText().text);
-        return false;
+    if (run.move)
+        ShowMessage("Command MOVE: Disk full writing to %s.", target);
+    else
+        ShowMessage("Error writing to file %s:\r\n%s", target, SystemErrorText().text);
+}
+
+/* Writes all of the data: WriteFile may write less than it was given and
+ * still report success (a disk that has just filled up); the rest is
+ * written again, and a write of nothing is a full disk. */
+static bool Transfer_Write(HANDLE out, const char *data, DWORD size)
+{
+    while (size > 0) {
+        DWORD put = 0;
+        if (!WriteFile(out, data, size, &put, NULL))
+            return false;
+        if (put == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        data += put;
+        size -= put;
     }
-    bool created;
-    HANDLE out = Transfer_CreateTarget(target, exists, &created);
-    if (out == INVALID_HANDLE_VALUE) {
-        if (run.move)
-            ReportCannotCreate(run.texts.title, target);
-        else
-            ShowMessage("Cannot create file %s:\r\n%s", target, SystemErrorText().text);
-        CloseHandle(in);
-        return false;
-    }
+    return true;
+}
+
+/* Copies the data from in to out, then gives out the source's last-write
+ * time and attributes through its handle (a path call would cost another
+ * open) and closes it, which can be where a full disk shows.  false after
+ * a message, or when cancelled. */
+static bool Transfer_Blocks(TransferRun &run, HANDLE in, HANDLE out, const char *source,
+                            const char *target, DWORD attributes)
+{
     bool ok = true;
     for (;;) {
-        DWORD got = 0, put = 0;
+        DWORD got = 0;
         if (!ReadFile(in, run.block, TRANSFER_BLOCK, &got, NULL)) {
             if (run.move)
                 ShowMessage("Command MOVE: Disk full writing to %s.", target);
@@ -170,11 +170,8 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
         }
         if (got == 0)
             break;
-        if (!WriteFile(out, run.block, got, &put, NULL) || put != got) {
-            if (run.move)
-                ShowMessage("Command MOVE: Disk full writing to %s.", target);
-            else
-                ShowMessage("Error writing to file %s:\r\n%s", target, SystemErrorText().text);
+        if (!Transfer_Write(out, run.block, got)) {
+            Transfer_WriteFailed(run, target);
             ok = false;
             break;
         }
@@ -183,27 +180,144 @@ static bool Transfer_Data(TransferRun &run, const char *source, const char *targ
             break;
         }
     }
-    /* Through the open handle: a path call would cost another open. */
     FILETIME written;
     if (ok && GetFileTime(in, NULL, NULL, &written)) {
         FILE_BASIC_INFO basic;
         memset(&basic, 0, sizeof basic);
         basic.LastWriteTime.LowPart = written.dwLowDateTime;
         basic.LastWriteTime.HighPart = (LONG)written.dwHighDateTime;
-        /* A file just created has the archive attribute alone; 0 leaves
-         * the attributes as they are, which spares Wine four system calls. */
+        /* The file was just created and has the archive attribute alone; 0
+         * leaves the attributes as they are, which spares Wine four system
+         * calls. */
         DWORD carried = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
-        if (created && carried == FILE_ATTRIBUTE_ARCHIVE)
-            basic.FileAttributes = 0;
-        else
-            basic.FileAttributes = carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
+        basic.FileAttributes = carried == FILE_ATTRIBUTE_ARCHIVE ? 0
+                             : carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
         SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
     }
-    CloseHandle(in);
-    CloseHandle(out);
-    if (!ok)
-        DeleteFileA(target);
+    if (!CloseHandle(out) && ok) {
+        Transfer_WriteFailed(run, target);
+        ok = false;
+    }
     return ok;
+}
+
+/* A new file beside the target, in the same folder, that a copy is written
+ * to before it takes the target's place: its name in *temporary. */
+static HANDLE Transfer_CreateBeside(const char *target, char *temporary)
+{
+    char directory[API_PATH_SIZE];
+    PathDirectory(target, directory, sizeof directory);
+    /* "~kv1234.tmp", or "~1234" where a longer name would not fit. */
+    bool roomy = strlen(directory) + 12 < API_PATH_SIZE;
+    DWORD seed = GetTickCount() ^ (GetCurrentThreadId() << 12);
+    for (DWORD i = 0; i < 64; i++) {
+        Api_Format(temporary, API_PATH_SIZE, roomy ? "%s\\~kv%04X.tmp" : "%s\\~%04X", directory,
+                   (unsigned)((seed + i * 40503u) & 0xFFFF));
+        HANDLE out = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        DWORD error = GetLastError();
+        if (out != INVALID_HANDLE_VALUE || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS))
+            return out;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+/* Replaces an existing target: the copy is written beside it and takes its
+ * place only once complete, so that a failed, cancelled or full-disk copy
+ * leaves the old file exactly as it was.  A read-only target (which the
+ * user has agreed to replace) loses its attribute only for the exchange. */
+static bool Transfer_Replace(TransferRun &run, HANDLE in, const char *source, const char *target,
+                             DWORD attributes, DWORD existing)
+{
+    char temporary[API_PATH_SIZE];
+    HANDLE out = Transfer_CreateBeside(target, temporary);
+    if (out == INVALID_HANDLE_VALUE) {
+        Transfer_CannotCreate(run, target);
+        return false;
+    }
+    bool ok = Transfer_Blocks(run, in, out, source, target, attributes);
+    if (ok) {
+        bool readOnly = (existing & FILE_ATTRIBUTE_READONLY) != 0;
+        if (readOnly)
+            SetFileAttributesA(target, existing & ~FILE_ATTRIBUTE_READONLY);
+        if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
+            DWORD error = GetLastError();
+            if (readOnly)
+                SetFileAttributesA(target, existing);
+            SetLastError(error);
+            Transfer_CannotCreate(run, target);
+            ok = false;
+        }
+    }
+    if (!ok)
+        DeleteFileA(temporary);
+    return ok;
+}
+
+/* The source, opened for reading; INVALID_HANDLE_VALUE after a message. */
+static HANDLE Transfer_OpenSource(TransferRun &run, const char *source)
+{
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (in != INVALID_HANDLE_VALUE)
+        return in;
+    SystemErrorText error;
+    /* A file that is there but cannot be opened (locked, say) is given the
+     * system's reason, not "cannot find". */
+    if (run.move && GetFileAttributesA(source) == INVALID_FILE_ATTRIBUTES)
+        ReportFileNotFound(run.texts.title, source);
+    else
+        ShowMessage("Cannot open file %s:\r\n%s", source, error.text);
+    return INVALID_HANDLE_VALUE;
+}
+
+/* Copies one file into place, asking where the level says so: 1 copied,
+ * 0 skipped, -1 failed (after a message).  A target not known to exist is
+ * first created as new: Wine then does not truncate it, and ext4 starts
+ * writing a file truncated to nothing back to the disk as soon as it is
+ * closed (which made a 1 GiB copy take 1.6 times as long, and a small
+ * file's close twice as long).  Below level 3 no question is asked about
+ * a new target, so the existence check is spent only where a file is
+ * really there. */
+static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const char *target,
+                         DWORD attributes)
+{
+    DWORD existing = INVALID_FILE_ATTRIBUTES;
+    if (run.level >= 3)
+        existing = GetFileAttributesA(target);
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+        if (run.level >= 3) {
+            int answer = Transfer_Confirm(run, source, target, existing);
+            if (answer <= 0)
+                return answer;
+        }
+        HANDLE out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (out != INVALID_HANDLE_VALUE) {
+            if (Transfer_Blocks(run, in, out, source, target, attributes))
+                return 1;
+            DeleteFileA(target);
+            return -1;
+        }
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            existing = GetFileAttributesA(target);
+        if (existing == INVALID_FILE_ATTRIBUTES) {
+            SetLastError(error);
+            Transfer_CannotCreate(run, target);
+            return -1;
+        }
+    }
+    int answer = Transfer_Confirm(run, source, target, existing);
+    if (answer <= 0)
+        return answer;
+    /* A directory cannot be written over; a read-only file only when the
+     * user agreed to it. */
+    bool agreed = answer == 2 || run.readOnlyAgreed;
+    if ((existing & FILE_ATTRIBUTE_DIRECTORY) || ((existing & FILE_ATTRIBUTE_READONLY) && !agreed)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        Transfer_CannotCreate(run, target);
+        return -1;
+    }
+    return Transfer_Replace(run, in, source, target, attributes, existing) ? 1 : -1;
 }
 
 /* attributes: the source's, from the walk's directory entry (looking
@@ -220,13 +334,16 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
         ShowMessage(run.texts.toItself, source);
         return false;
     }
-    bool exists;
-    int answer = Transfer_Confirm(run, source, target, &exists);
-    if (answer <= 0)
-        return answer == 0;
-    if (!Transfer_Data(run, source, target, attributes, exists))
+    if (!Api_CheckNotDevice(run.texts.title, target))
         return false;
-    if (run.move && !DeleteFileA(source)) {
+    HANDLE in = Transfer_OpenSource(run, source);
+    if (in == INVALID_HANDLE_VALUE)
+        return false;
+    int copied = Transfer_Copy(run, in, source, target, attributes);
+    CloseHandle(in);
+    if (copied <= 0)
+        return copied == 0;
+    if (run.move && !(DeleteFileA(source) && Api_Gone(source))) {
         /* The copy is complete but the source is still there: say so, and
          * do not count the file as moved. */
         SystemErrorText error;
@@ -237,23 +354,6 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
     run.report.Add(run.texts.logged, source, target);
     run.count++;
     return true;
-}
-
-/* The target of one entry through the wild cards; 0 after a message. */
-static int Transfer_Target(TransferRun &run, const char *sourcePattern, const char *source,
-                           const char *targetPattern, char *target)
-{
-    char completed[4 * API_PATH_SIZE];
-    if (!UtilsWildCardCompleteFileName(sourcePattern, source, targetPattern, completed)) {
-        ReportWildCardMismatch(run.texts.title, sourcePattern, targetPattern);
-        return 0;
-    }
-    if (strlen(completed) > API_PATH_MAX) {
-        ReportPathTooLong(run.texts.title, completed);
-        return 0;
-    }
-    strcpy(target, completed);
-    return 1;
 }
 
 static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const char *targetPattern);
@@ -281,7 +381,7 @@ static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const cha
             continue;
         char source[API_PATH_SIZE], target[API_PATH_SIZE];
         if (!Api_EntryPath(run.texts.title, sourcePattern, find.data.cFileName, source) ||
-            !Transfer_Target(run, sourcePattern, source, targetPattern, target))
+            !Api_TargetName(run.texts.title, sourcePattern, source, targetPattern, target))
             return false;
         bool ok = find.IsDirectory() ? Transfer_Tree(run, source, target)
                                      : Transfer_File(run, source, target, find.data.dwFileAttributes);
@@ -292,6 +392,30 @@ static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const cha
     } while (find.Next());
     run.report.Add("\r\n");
     return true;
+}
+
+/* True when a tree would be written inside the tree being walked, where
+ * the walk would meet its own copies until the path limit.  The tree is
+ * the source directory, or with -d the directory of a source pattern; the
+ * place written to is the target itself, or the directory of a target
+ * pattern.  Compared as full paths in one case and one spelling. */
+static bool Transfer_IntoItself(const char *source, bool sourceIsDirectory, DWORD mask, const char *target)
+{
+    char root[API_PATH_SIZE], place[API_PATH_SIZE];
+    if (sourceIsDirectory)
+        lstrcpynA(root, source, sizeof root);
+    else if (mask & FILE_ATTRIBUTE_DIRECTORY)
+        PathDirectory(source, root, sizeof root);
+    else
+        return false;
+    if (PathHasWildCards(target))
+        PathDirectory(target, place, sizeof place);
+    else
+        lstrcpynA(place, target, sizeof place);
+    char rootSpelt[2 * API_PATH_SIZE], placeSpelt[2 * API_PATH_SIZE];
+    Api_ComparablePath(root, rootSpelt);
+    Api_ComparablePath(place, placeSpelt);
+    return PathIsWithin(rootSpelt, placeSpelt) != 0;
 }
 
 DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
@@ -338,7 +462,7 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
             run.mask |= FILE_ATTRIBUTE_DIRECTORY;
     }
     if (index + 1 < r->argc) {
-        if (!Api_Operand(command, index + 1, target))
+        if (!Api_Operand(command, index + 1, target, 2))
             return 1;
     } else {
         DWORD length = GetCurrentDirectoryA(sizeof target, target);
@@ -347,6 +471,8 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
             return 1;
         }
     }
+    if (!Api_CheckNotDevice(texts.title, target))
+        return 1;
     DWORD existing = GetFileAttributesA(target);
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
         char name[API_PATH_SIZE];
@@ -359,7 +485,13 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
         ShowMessage(texts.dirOverFile, source, target);
         return 1;
     }
-    if (!UtilsIsValidPath(source) || !UtilsIsValidPath(target) || !run.report.Open(texts.title, false))
+    if (!UtilsIsValidPath(source) || !UtilsIsValidPath(target))
+        return 1;
+    if (Transfer_IntoItself(source, sourceIsDirectory, run.mask, target)) {
+        ShowMessage(texts.intoItself, source, target);
+        return 1;
+    }
+    if (!run.report.Open(texts.title, false))
         return 1;
 
     run.report.Add(texts.heading, source, target);

@@ -20,6 +20,7 @@ struct TransferTexts {
     const char *toItself;
     const char *dirIsFile, *dirFailed;
     const char *logged;         /* "... %s to %s\r\n" */
+    const char *intoItself;     /* a tree onto a place inside itself */
 };
 
 /* The whole command: switches (-e and "CopyError" for copy alone),

@@ -173,6 +173,45 @@ FILETIME WriteTime(const std::string &path)
     return time;
 }
 
+static void Snapshot_Add(const std::string &dir, const std::string &relative, Tree *tree)
+{
+    WIN32_FIND_DATAA find;
+    HANDLE handle = FindFirstFileA((dir + "\\*").c_str(), &find);
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = find.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string key = relative.empty() ? name : relative + "\\" + name;
+        std::string path = Path(dir, name);
+        /* The archive bit says nothing about the data. */
+        std::string entry = AttributeText(find.dwFileAttributes & ~FILE_ATTRIBUTE_ARCHIVE);
+        if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            (*tree)[key] = "dir " + entry;
+            Snapshot_Add(path, key, tree);
+        } else {
+            /* Large contents by their hash, so that a difference stays readable. */
+            std::string data = ReadFileText(path);
+            if (data.size() > 4096) {
+                uint32_t hash = 2166136261u;
+                for (unsigned char c : data)
+                    hash = (hash ^ c) * 16777619u;
+                data = "hash " + std::to_string(hash);
+            }
+            (*tree)[key] = "file " + entry + " " + std::to_string(find.nFileSizeLow) + " " + data;
+        }
+    } while (FindNextFileA(handle, &find));
+    FindClose(handle);
+}
+
+Tree Snapshot(const std::string &dir)
+{
+    Tree tree;
+    Snapshot_Add(dir, "", &tree);
+    return tree;
+}
+
 bool HasLine(const std::string &text, const std::string &line)
 {
     size_t start = 0;

@@ -2,6 +2,7 @@
 #ifndef APITEST_H
 #define APITEST_H
 
+#include <map>
 #include <string>
 #include <vector>
 #include "korvtest.h"
@@ -40,6 +41,10 @@ void MakeDir(const std::string &path, DWORD attributes = 0);
 bool Exists(const std::string &path);
 DWORD Attributes(const std::string &path);
 FILETIME WriteTime(const std::string &path);
+/* Every entry below dir (relative path -> kind, attributes, size and
+ * content), to compare a folder before and after a command. */
+typedef std::map<std::string, std::string> Tree;
+Tree Snapshot(const std::string &dir);
 /* Lines of a display box text (CR LF separated). */
 bool HasLine(const std::string &text, const std::string &line);
 int CountOf(const std::string &text, const std::string &part);

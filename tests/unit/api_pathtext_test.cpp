@@ -73,7 +73,13 @@ TEST(ApiDateText, FieldsAndRefusals)
         { "/1/98", 0, 0, 0, 0 },
         { "1/5/98         ", 1, 1, 5, 1998 },   /* 15 characters */
         { "01/05/1998xxxxxx", 0, 0, 0, 0 },     /* 16 characters */
-        { "1/65537/98", 1, 1, 1, 1998 },        /* 16-bit field */
+        /* Values the 16-bit field cannot hold would wrap round to a valid
+         * date; they are refused. */
+        { "1/65537/98", 0, 0, 0, 0 },
+        { "1/1/65536", 0, 0, 0, 0 },
+        { "1/1/4294967297", 0, 0, 0, 0 },
+        { "1/1/65535", 1, 1, 1, 65535 },        /* the system refuses it */
+        { "01/0000012/98", 1, 1, 12, 1998 },    /* leading zeros are no size */
     };
     for (const DateCase &c : cases) {
         uint16_t day = 0, month = 0, year = 0;
@@ -102,6 +108,9 @@ TEST(ApiTimeText, FieldsAndRefusals)
         { "10:30:60", 0, 0, 0, 0 },
         { ":30", 0, 0, 0, 0 },
         { "10:30:00         ", 0, 0, 0, 0 },    /* 17 characters */
+        { "4294967296:1", 0, 0, 0, 0 },         /* would wrap round to 00:01 */
+        { "65559:00", 0, 0, 0, 0 },             /* would wrap round to 23:00 */
+        { "10:65596", 0, 0, 0, 0 },
     };
     for (const TimeCase &c : cases) {
         uint16_t hour = 0, minute = 0, second = 0;
@@ -109,6 +118,58 @@ TEST(ApiTimeText, FieldsAndRefusals)
         EXPECT_EQ(hour, c.hour) << c.text;
         EXPECT_EQ(minute, c.minute) << c.text;
         EXPECT_EQ(second, c.second) << c.text;
+    }
+}
+
+struct DeviceCase {
+    const char *path;
+    int device;
+};
+
+/* A device name is a device in any folder, in any case, with an extension. */
+TEST(ApiPathText, DeviceNamesAreKnownWhateverTheirFolderOrExtension)
+{
+    const DeviceCase cases[] = {
+        { "NUL", 1 }, { "nul", 1 }, { "C:\\x\\NUL.txt", 1 }, { "C:\\x\\nul .txt", 1 },
+        { "C:\\CON", 1 }, { "prn", 1 }, { "Aux.dat", 1 }, { "C:\\a\\com1", 1 },
+        { "LPT9.x.y", 1 }, { "C:nul", 1 }, { "NUL:", 1 }, { "C:\\a/CON", 1 },
+        { "NULL", 0 }, { "nu", 0 }, { "COM0", 0 }, { "COM10", 0 }, { "LPT", 0 },
+        { "C:\\NUL\\a.txt", 0 }, { "anul.txt", 0 }, { "C:\\x\\.nul", 0 }, { "", 0 },
+        { "C:\\x\\", 0 },
+    };
+    for (const DeviceCase &c : cases)
+        EXPECT_EQ(PathIsDeviceName(c.path), c.device) << c.path;
+}
+
+struct WithinCase {
+    const char *root, *path;
+    int within;
+};
+
+TEST(ApiPathText, APathWithinAnotherMatchesWholeParts)
+{
+    const WithinCase cases[] = {
+        { "C:\\S", "C:\\S", 1 }, { "C:\\S", "C:\\S\\SUB", 1 }, { "C:\\", "C:\\S", 1 },
+        { "C:", "C:\\S", 1 }, { "C:\\S", "C:\\SUB", 0 }, { "C:\\S\\SUB", "C:\\S", 0 },
+        { "C:\\S", "D:\\S\\X", 0 },
+    };
+    for (const WithinCase &c : cases)
+        EXPECT_EQ(PathIsWithin(c.root, c.path), c.within) << c.root << " " << c.path;
+}
+
+TEST(ApiPathText, TheLongPathPrefixIsDropped)
+{
+    const char *cases[][2] = {
+        { "\\\\?\\C:\\a\\b.txt", "C:\\a\\b.txt" },
+        { "\\\\?\\UNC\\srv\\share\\x", "\\\\srv\\share\\x" },
+        { "\\\\srv\\share", "\\\\srv\\share" },
+        { "C:\\a?", "C:\\a?" },
+    };
+    for (const auto &c : cases) {
+        char path[API_PATH_SIZE];
+        strcpy(path, c[0]);
+        PathStripLongPrefix(path);
+        EXPECT_STREQ(path, c[1]);
     }
 }
 

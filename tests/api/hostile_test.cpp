@@ -1,0 +1,275 @@
+/*
+ * The file commands under hostile input: every case compares the files of
+ * its folder before and after the command, so that anything lost, cut or
+ * left behind shows.
+ */
+#include <gtest/gtest.h>
+#include <algorithm>
+#include "apitest.h"
+
+using namespace korvtest;
+using namespace apitest;
+
+/* a.txt, b.txt, the read-only ro.txt and sub\c.txt. */
+static std::string Hostile_Folder(const char *name)
+{
+    std::string dir = FreshDir(name);
+    MakeFile(Path(dir, "a.txt"), 3);
+    MakeFile(Path(dir, "b.txt"), 4);
+    MakeFile(Path(dir, "ro.txt"), 5, FILE_ATTRIBUTE_READONLY);
+    MakeDir(Path(dir, "sub"));
+    MakeFile(Path(dir, "sub\\c.txt"), 6);
+    return dir;
+}
+
+struct RefusalCase {
+    const char *typed;
+    const char *message;
+    const char *report;     /* the display box that follows, or null: exit 1 */
+};
+
+/* Runs each command in the folder: its one message, then its report (exit
+ * 0) or nothing (exit 1), and not a file changed. */
+static void Hostile_ExpectRefusals(const std::string &dir, const RefusalCase *cases, size_t count)
+{
+    SetCurrentDirectoryA(dir.c_str());
+    Tree before = Snapshot(dir);
+    for (size_t i = 0; i < count; i++) {
+        const RefusalCase &c = cases[i];
+        Command command(c.typed);
+        EXPECT_EQ(command.Message().text, c.message) << c.typed;
+        if (c.report) {
+            std::string text = command.BoxText(c.report);
+            EXPECT_EQ(CountOf(text, " to "), 0) << c.typed << "\n" << text;
+        }
+        EXPECT_EQ(command.Exit(), c.report ? 0u : 1u) << c.typed;
+        EXPECT_EQ(Snapshot(dir), before) << c.typed;
+    }
+    SetCurrentDirectoryA("C:\\");
+}
+
+/* An empty operand never stands for "everything here". */
+TEST(HostileOperand, AnEmptyOperandIsRefusedByEveryCommandThatTakesAPath)
+{
+    WriteSettings("");
+    const RefusalCase cases[] = {
+        { "del \"\"", "Command DEL: argument 1 may not be a null string.", nullptr },
+        { "delete -w0 -d \"\"", "Command DELETE: argument 1 may not be a null string.", nullptr },
+        { "copy -w0 \"\" x.txt", "Command COPY: argument 1 may not be a null string.", nullptr },
+        { "copy -w0 a.txt \"\"", "Command COPY: argument 2 may not be a null string.", nullptr },
+        { "move -w0 \"\" x.txt", "Command MOVE: argument 1 may not be a null string.", nullptr },
+        { "move -w0 a.txt \"\"", "Command MOVE: argument 2 may not be a null string.", nullptr },
+        { "rename -w0 \"\" x.txt", "Command RENAME: argument 1 may not be a null string.", nullptr },
+        { "rename -w0 a.txt \"\"", "Command RENAME: argument 2 may not be a null string.", nullptr },
+        { "attrib -r- \"\"", "Command ATTRIB: argument 1 may not be a null string.", nullptr },
+        { "dir \"\"", "Command DIR: argument 1 may not be a null string.", nullptr },
+        { "cd \"\"", "Command CD: argument 1 may not be a null string.", nullptr },
+        { "md \"\"", "Command MD: argument 1 may not be a null string.", nullptr },
+        { "rd \"\"", "Command RD: argument 1 may not be a null string.", nullptr },
+    };
+    Hostile_ExpectRefusals(Hostile_Folder("hostile_empty"), cases, sizeof cases / sizeof cases[0]);
+}
+
+/* Data written to a device is gone: NUL swallows it, CON and the ports are
+ * not files at all.  Refused before any question, in any folder, with any
+ * extension, also where the wild cards make the name. */
+TEST(HostileTarget, ADeviceNameIsNeverACopyMoveOrRenameTarget)
+{
+    WriteSettings("");
+    std::string dir = Hostile_Folder("hostile_device");
+    MakeFile(Path(dir, "l.dat"), 2);
+    std::string device = " is the name of a device, not of a file.";
+    std::string copy = "Command COPY: " + dir, move = "Command MOVE: " + dir, rename = "Command RENAME: " + dir;
+    const std::string messages[] = {
+        move + "\\nul" + device, move + "\\NUL.txt" + device, copy + "\\sub\\CON" + device,
+        copy + "\\aux.dat" + device, rename + "\\com1.txt" + device, copy + "\\nul.dat" + device,
+        move + "\\lpt1" + device,
+    };
+    const RefusalCase cases[] = {
+        { "move -w0 a.txt nul", messages[0].c_str(), nullptr },
+        { "move a.txt NUL.txt", messages[1].c_str(), nullptr },
+        { "copy -w0 a.txt sub\\CON", messages[2].c_str(), nullptr },
+        { "copy -w3 a.txt aux.dat", messages[3].c_str(), nullptr },
+        { "rename -w0 a.txt com1.txt", messages[4].c_str(), nullptr },
+        { "copy -w0 ?.dat nu?.dat", messages[5].c_str(), "Copy" },      /* l.dat */
+        { "move -w0 -d sub lpt1", messages[6].c_str(), nullptr },
+    };
+    Hostile_ExpectRefusals(dir, cases, sizeof cases / sizeof cases[0]);
+}
+
+/* A read-only target is replaced only when the user agreed: refused at
+ * level 0, kept when the question is answered No, replaced after Yes. */
+TEST(HostileTarget, AReadOnlyTargetIsReplacedOnlyWhenTheUserAgrees)
+{
+    WriteSettings("");
+    const char *commands[] = { "copy", "move", "rename" };
+    for (const char *name : commands) {
+        std::string dir = FreshDir("hostile_readonly");
+        std::string source = Path(dir, "x.txt"), target = Path(dir, "ro.txt");
+        std::string title = name;
+        title[0] = (char)toupper(title[0]);
+        MakeFile(source, 3);
+        WriteFileText(target, "old");
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+        Tree before = Snapshot(dir);
+
+        Command refused(std::string(name) + " -w0 " + source + " " + target);
+        std::string message = refused.Message().text;
+        EXPECT_NE(message.find(target), std::string::npos) << name << ": " << message;
+        EXPECT_EQ(message.find("Copied"), std::string::npos) << name << ": " << message;
+        refused.BoxText(title.c_str());
+        EXPECT_EQ(refused.Exit(), 0u);
+        EXPECT_EQ(Snapshot(dir), before) << name << " -w0";
+
+        Command declined(std::string(name) + " -w1 " + source + " " + target);
+        EXPECT_NE(declined.Confirm("&No").find("ro.txt"), std::string::npos) << name;
+        declined.BoxText(title.c_str());
+        EXPECT_EQ(Snapshot(dir), before) << name << " answered No";
+
+        Command agreed(std::string(name) + " -w1 " + source + " " + target);
+        EXPECT_NE(agreed.Confirm("&Yes").find("ro.txt"), std::string::npos) << name;
+        std::string text = agreed.BoxText(title.c_str());
+        EXPECT_EQ(agreed.Exit(), 0u);
+        EXPECT_EQ(ReadFileText(target), "xxx") << name << "\n" << text;
+        EXPECT_EQ(Exists(source), std::string(name) == "copy") << name;
+    }
+}
+
+/* The old target stays whole until the new one is complete: the copy is
+ * written beside it and only then takes its place. */
+TEST(HostileOverwrite, CancellingACopyOverAFileLeavesTheOldFileAsItWas)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("hostile_cancel");
+    std::string source = Path(dir, "big.bin"), target = Path(dir, "old.bin");
+    MakeFile(source, 8 << 20);
+    WriteFileText(target, "the old file");
+    Tree before = Snapshot(dir);
+    Command copy("copy " + source + " " + target);
+    HWND cancelBox = copy.CancelBox("Copy");
+    ASSERT_NE(cancelBox, nullptr);
+    /* Cancel is pressed while the question is up; the copy sees it after
+     * its first block. */
+    ASSERT_NE(copy.WaitConfirmBox(), nullptr);
+    ASSERT_TRUE(PressButton(cancelBox, "Cancel"));
+    EXPECT_NE(copy.Confirm("&Yes").find("over existing file"), std::string::npos);
+    std::string text = copy.BoxText("Copy");
+    EXPECT_EQ(copy.Exit(), 0u);
+    EXPECT_NE(text.find("No files copied"), std::string::npos) << text;
+    EXPECT_EQ(Snapshot(dir), before);
+}
+
+/* The small disk (scripts/peers/smalldisk.sh): 1 MiB, so that a 3 MiB
+ * copy fills it. */
+static std::string Hostile_SmallDisk()
+{
+    char drive[8] = "";
+    GetEnvironmentVariableA("KORV_SMALLDISK", drive, sizeof drive);
+    return drive;
+}
+
+/* A full disk: the new file cannot be completed, and the old one is kept
+ * whole; the message gives the system's reason. */
+TEST(HostileOverwrite, AFullDiskKeepsTheOldFileAndNamesTheReason)
+{
+    WriteSettings("");
+    std::string disk = Hostile_SmallDisk();
+    ASSERT_FALSE(disk.empty()) << "KORV_SMALLDISK is not set: scripts/peers/smalldisk.sh did not run";
+    std::string source = Path(FreshDir("hostile_full"), "big.bin");
+    MakeFile(source, 3 << 20);
+    std::string full = disk + "\\full";
+    RemoveDirectoryA(full.c_str());
+    for (const char *name : { "old.bin", "new.bin", "kept.txt" })
+        DeleteFileA(Path(full, name).c_str());
+    MakeDir(full);
+    MakeFile(Path(full, "old.bin"), 300 << 10);
+    MakeFile(Path(full, "kept.txt"), 5, FILE_ATTRIBUTE_HIDDEN);
+    Tree before = Snapshot(full);
+
+    struct FullCase {
+        std::string typed, message, report;
+    };
+    const FullCase cases[] = {
+        { "copy -w0 " + source + " " + Path(full, "old.bin"), "Error writing to file " + Path(full, "old.bin") + ":\r\n", "Copy" },
+        { "copy -w0 " + source + " " + Path(full, "new.bin"), "Error writing to file " + Path(full, "new.bin") + ":\r\n", "Copy" },
+        { "move -w0 " + source + " " + Path(full, "old.bin"), "Command MOVE: Disk full writing to " + Path(full, "old.bin") + ".", "Move" },
+    };
+    for (const FullCase &c : cases) {
+        Command command(c.typed);
+        std::string message = command.Message().text;
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.typed << "\n" << message;
+        if (c.report == "Copy") {
+            /* The system's reason, never the run-time's "Success." */
+            EXPECT_GT(message.size(), c.message.size() + 4) << message;
+            EXPECT_EQ(message.find("Success"), std::string::npos) << message;
+            EXPECT_EQ(message.find("completed successfully"), std::string::npos) << message;
+        }
+        std::string text = command.BoxText(c.report.c_str());
+        EXPECT_EQ(command.Exit(), 0u);
+        EXPECT_EQ(Snapshot(full), before) << c.typed << "\n" << text;
+        EXPECT_EQ(ReadFileText(source).size(), (size_t)(3 << 20)) << "the source is kept";
+    }
+}
+
+/* A delete that fails puts back the attributes it cleared. */
+TEST(HostileDelete, AFailedDeleteKeepsTheReadOnlyAttribute)
+{
+    WriteSettings("");
+    std::string dir = Hostile_Folder("hostile_locked");
+    std::string ro = Path(dir, "ro.txt");
+    Tree before = Snapshot(dir);
+    HANDLE held = CreateFileA(ro.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Command del("del -w0 " + ro);
+    EXPECT_EQ(del.Message("OK").text, "Command DELETE: Cannot delete file " + ro + ".");
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(del.Exit(), 0u);
+    CloseHandle(held);
+    EXPECT_TRUE(HasLine(text, "0 files deleted")) << text;
+    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_TRUE(Attributes(ro) & FILE_ATTRIBUTE_READONLY);
+}
+
+struct DirectoryCase {
+    std::string typed, message;
+    DWORD exit;
+};
+
+/* cd, md and rd keep to the 255-character rule, for the operand and for
+ * the path it makes with the current directory; a device is no directory. */
+TEST(HostileDirectory, CdMdAndRdKeepToThePathLimitAndCreateNoDevice)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("hostile_long");
+    /* A current directory of 250 characters, made a part at a time. */
+    std::string deep = dir;
+    while (deep.size() < 250) {
+        deep = Path(deep, std::string(std::min<size_t>(60, 249 - deep.size()), 'd'));
+        CreateDirectoryA(deep.c_str(), NULL);
+    }
+    ASSERT_TRUE((Attributes(deep) != INVALID_FILE_ATTRIBUTES && (Attributes(deep) & FILE_ATTRIBUTE_DIRECTORY))) << deep;
+    std::string long256 = "C:\\" + std::string(253, 'a'), long260 = "C:\\" + std::string(257, 'b');
+    std::string tooLong = ": A path would be longer than 255 characters: ";
+    const DirectoryCase cases[] = {
+        { "md " + long256, "Command MD" + tooLong + long256, 1 },
+        { "mkdir " + long260, "Command MKDIR" + tooLong + long260, 1 },
+        { "cd " + long256, "Command CD" + tooLong + long256, 1 },
+        { "rd " + long260, "Command RD" + tooLong + long260, 1 },
+        { "md relative.dir", "Command MD" + tooLong + "relative.dir", 1 },
+        { "md nul", "Cannot create directory \"nul\"", 1001 },
+        { "md com1", "Cannot create directory \"com1\"", 1001 },
+    };
+    SetCurrentDirectoryA(deep.c_str());
+    Tree before = Snapshot(dir);
+    for (const DirectoryCase &c : cases) {
+        Command command(c.typed);
+        /* Messages hold 255 characters. */
+        EXPECT_EQ(command.Message().text, c.message.substr(0, 255)) << c.typed;
+        EXPECT_EQ(command.Exit(), c.exit) << c.typed;
+        EXPECT_EQ(Snapshot(dir), before) << c.typed;
+        char current[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof current, current);
+        EXPECT_EQ(std::string(current), deep) << c.typed;
+    }
+    SetCurrentDirectoryA("C:\\");
+}
