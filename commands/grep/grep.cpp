@@ -1,0 +1,188 @@
+/*
+ * Grep: lists the lines that match a regular expression in one file, the
+ * files matching a wild card or the files of a directory, and with -d in
+ * those of every subdirectory too (each directory's subdirectories before
+ * its own files).  The display box fills as the search goes; the cancel box
+ * stops it after the file or subdirectory in progress.
+ */
+#include <string.h>
+#include "filewalk.h"
+#include "grepint.h"
+#include "grepscan.h"
+
+#define GREP_TEXT_MAX 255       /* characters the pattern field holds */
+#define GREP_MATCHES 64         /* matching lines listed per file */
+#define GREP_SHOWN 128          /* characters of a matching line listed */
+
+struct GrepRun : ApiFileWalk {
+    HWND box = NULL;
+    ApiProgress progress;
+    bool ignoreCase = false;
+    int files = 0;
+    RegexProgram *program = NULL;
+    GrepScan scan;
+    bool scanReady = false;
+    unsigned char fold[256];
+    /* The file being searched. */
+    const char *path = NULL;
+    ApiBoxText *out = NULL;
+    int matches = 0;
+
+    GrepRun() : ApiFileWalk("grep") {}
+    ~GrepRun() override
+    {
+        if (scanReady)
+            GrepScanFree(&scan);
+        RegexFree(program);
+    }
+    bool File(const char *path) override;
+    bool Stopped() override { return progress.Cancelled(); }
+};
+
+/* A line of a code page with characters of two bytes is lowered whole. */
+static void Grep_LowerLine(char *text)
+{
+    CharLowerA(text);
+}
+
+static bool Grep_OnMatch(void *context, unsigned number, const char *text)
+{
+    GrepRun &run = *(GrepRun *)context;
+    if (run.matches == 0)
+        run.out->Add("%s\r\n", run.path);
+    run.out->Add("Line %i: %.*s\r\n", (int)number, GREP_SHOWN, text);
+    if (++run.matches < GREP_MATCHES)
+        return true;
+    run.out->Add("Stopping after %i matches\r\n", GREP_MATCHES);
+    return false;
+}
+
+/* Counted also when it cannot be opened; the walk always goes on. */
+bool GrepRun::File(const char *filePath)
+{
+    files++;
+    ApiFile file(filePath);
+    if (!file.Opened()) {
+        ShowMessage("Command grep: Cannopt open file %s", filePath);
+        return true;
+    }
+    ApiBoxText text(box);
+    path = filePath;
+    out = &text;
+    matches = 0;
+    GrepScanStart(&scan);
+    for (;;) {
+        size_t room;
+        char *into = GrepScanRoom(&scan, &room);
+        int got = ApiFile::Read(&file, into, room);
+        if (got <= 0 || !GrepScanFeed(&scan, (size_t)got))
+            break;
+    }
+    GrepScanFinish(&scan);
+    if (matches > 0)
+        text.Add("\r\n");
+    out = NULL;
+    return true;
+}
+
+/* The pattern as the search uses it (lowered under -i) and its program;
+ * false after the messages. */
+static bool Grep_Compile(GrepRun &run, const char *typed, char *pattern)
+{
+    if (strlen(typed) > GREP_TEXT_MAX) {
+        ShowMessage("Command grep: The text to find is longer than %i characters.", GREP_TEXT_MAX);
+        return false;
+    }
+    strcpy(pattern, typed);
+    if (run.ignoreCase)
+        CharLowerA(pattern);
+    run.program = RegexCompile(pattern, RegexError);
+    if (run.program == NULL) {
+        ShowMessage("Error compiling the regular expression \"%s\"", pattern);
+        return false;
+    }
+    const unsigned char *fold = NULL;
+    GrepLowerFn lowerLine = NULL;
+    if (run.ignoreCase) {
+        CPINFO info;
+        if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1)
+            lowerLine = Grep_LowerLine;
+        Api_LowerCaseMap(run.fold);
+        fold = run.fold;
+    }
+    run.scanReady = GrepScanInit(&run.scan, run.program, fold, lowerLine, Grep_OnMatch, &run, RegexError);
+    if (!run.scanReady)
+        ShowMessage("Command grep: Not enough memory to read the files.");
+    return run.scanReady;
+}
+
+/* The file name operand made absolute, "\*" added to a directory; false
+ * after a message.  A drive letter without a backslash after it is left
+ * as typed (the walk then refuses it). */
+static bool Grep_FileName(const char *typed, char *name)
+{
+    char work[2 * KORV_LINE_SIZE];
+    if (strlen(typed) > API_PATH_MAX) {
+        ReportPathTooLong("grep", typed);
+        return false;
+    }
+    strcpy(work, typed);
+    UtilsStripTrailingSlash(work);
+    if (!UtilsAddCurPath(work) || !PathJoin(name, work, NULL)) {
+        ReportPathTooLong("grep", typed);
+        return false;
+    }
+    if (Api_IsDirectory(name) && !PathJoin(name, work, "*")) {
+        ReportPathTooLong("grep", typed);
+        return false;
+    }
+    return UtilsIsValidPath(name) != 0;
+}
+
+KORV_COMMAND(Grep)
+{
+    OwnedRecord command(record);
+    CommandRecord *r = command.r;
+    GrepRun run;
+    int index = 1;
+    char letter;
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
+        switch (letter) {
+        case '?':
+            ShowMessage("%s", GREP_USAGE);
+            return 0;
+        case 'D': run.recurse = true; break;
+        case 'H': run.mask |= FILE_ATTRIBUTE_HIDDEN; break;
+        case 'I': run.ignoreCase = true; break;
+        case 'S': run.mask |= FILE_ATTRIBUTE_SYSTEM; break;
+        default:
+            ShowMessage("Command grep: Unknown flag %c.", letter);
+            return 1;
+        }
+    }
+    if (r->argc - index < 2) {
+        ReportTooFewArgs(command.word());
+        return 1;
+    }
+    char pattern[GREP_TEXT_MAX + 1], name[API_PATH_SIZE];
+    if (!Grep_Compile(run, r->argv[index], pattern) || !Grep_FileName(r->argv[index + 1], name))
+        return 1;
+
+    run.box = DisplayBoxModeless(NULL, "grep", NULL, DISPLAY_BUTTON_OK, NULL);
+    if (run.box == NULL)
+        return 1;
+    ApiBoxText(run.box).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
+    if (!run.progress.Open(run.box, "grep")) {
+        DestroyWindow(run.box);
+        return 1;
+    }
+    run.progress.Text("Finding\r\n%s\r\n%s", pattern, name);
+
+    run.Walk(name);
+    ApiBoxText(run.box).Add("%i files searched\r\n", run.files);
+    DisplayBoxModelessEnable(run.box);
+    UtilsCancelBoxDestroy(run.progress.box);
+    run.progress.box = NULL;
+    DisplayBoxWait(run.box);
+    return 0;
+}
