@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include "apitest.h"
+
+using namespace korvtest;
+using namespace apitest;
+
+static std::string FindText_Report(const std::string &typed)
+{
+    Command ft(typed);
+    std::string text = ft.BoxText("FindText");
+    EXPECT_EQ(ft.Exit(), 0u) << typed;
+    return text;
+}
+
+static std::string FindText_Heading(const std::string &text, const std::string &pattern)
+{
+    return "Find Text\r\n\"" + text + "\"\r\nin file\r\n" + pattern + "\r\n\r\n";
+}
+
+TEST(Findtext, ListsMatchingLinesOfEachFileThenTheCount)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_basic");
+    WriteFileText(Path(dir, "a.txt"), "hello world\r\nnothing\r\nsay hello\r\n");
+    WriteFileText(Path(dir, "b.txt"), "nothing here\r\n");
+    WriteFileText(Path(dir, "c.dat"), "hello\r\n");
+    MakeDir(Path(dir, "sub"));
+    WriteFileText(Path(dir, "sub\\d.txt"), "unix\nline ends\nhello there");
+    SetCurrentDirectoryA(dir.c_str());
+    std::string pattern = Path(dir, "*.txt");
+    EXPECT_EQ(FindText_Report("ft hello *.txt"),
+              FindText_Heading("hello", pattern) + Path(dir, "a.txt") +
+                  "\r\nLine 1: hello world\r\nLine 3: say hello\r\n\r\n2 files searched\r\n");
+    /* Subdirectories first; the files of one directory in the system's order. */
+    std::string text = FindText_Report("findtext -d hello " + dir);
+    EXPECT_EQ(text.rfind(FindText_Heading("hello", Path(dir, "*.*")) + Path(dir, "sub\\d.txt") +
+                         "\r\nLine 3: hello there\r\n\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find(Path(dir, "a.txt") + "\r\nLine 1: hello world\r\nLine 3: say hello\r\n\r\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find(Path(dir, "c.dat") + "\r\nLine 1: hello\r\n\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.size() > 18 && text.compare(text.size() - 18, 18, "4 files searched\r\n") == 0) << text;
+}
+
+TEST(Findtext, IgnoringCaseFindsEveryCase)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_case");
+    WriteFileText(Path(dir, "a.txt"), "hello\r\nHELLO\r\nHeLLo\r\nhelo\r\n");
+    const std::pair<const char *, std::vector<const char *>> cases[] = {
+        { "ft -i HeLLo ", { "Line 1: hello", "Line 2: HELLO", "Line 3: HeLLo" } },
+        { "ft HeLLo ", { "Line 3: HeLLo" } },
+        { "ft -b -i HELLO ", { "Offset        0,00000000 in " } },
+    };
+    for (const auto &c : cases) {
+        std::string text = FindText_Report(c.first + Path(dir, "a.txt"));
+        for (const char *line : c.second)
+            EXPECT_NE(text.find(line), std::string::npos) << c.first << "\n" << text;
+        EXPECT_EQ(CountOf(text, "Line "), c.first[3] == '-' && c.first[4] == 'b' ? 0 : (int)c.second.size())
+            << text;
+    }
+}
+
+TEST(Findtext, SixtyFourMatchesAFileAndLinesCutAt128)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_limits");
+    std::string many;
+    for (int i = 1; i <= 100; i++)
+        many += "match " + std::to_string(i) + "\r\n";
+    WriteFileText(Path(dir, "many.txt"), many);
+    std::string wide = "match" + std::string(295, 'w');
+    WriteFileText(Path(dir, "wide.txt"), "first\r\n" + wide + "\r\n");
+    std::string text = FindText_Report("ft match " + Path(dir, "many.txt"));
+    EXPECT_EQ(CountOf(text, "Line "), 64) << text;
+    EXPECT_TRUE(HasLine(text, "Line 64: match 64")) << text;
+    EXPECT_TRUE(HasLine(text, "Stopping after 64 matches")) << text;
+    text = FindText_Report("ft match " + Path(dir, "wide.txt"));
+    EXPECT_TRUE(HasLine(text, "Line 2: " + wide.substr(0, 128))) << text;
+}
+
+TEST(Findtext, LongLinesContinueAsTheNextLine)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_longline");
+    /* 16,383 characters make a line; the rest of a longer one is the next. */
+    std::string line = std::string(16383, 'a') + "tail";
+    WriteFileText(Path(dir, "long.txt"), line + "\r\nafter tail\r\n");
+    std::string text = FindText_Report("ft tail " + Path(dir, "long.txt"));
+    EXPECT_TRUE(HasLine(text, "Line 2: tail")) << text;
+    EXPECT_TRUE(HasLine(text, "Line 3: after tail")) << text;
+    /* A text that spans the cut is in neither line. */
+    text = FindText_Report("ft aat " + Path(dir, "long.txt"));
+    EXPECT_EQ(CountOf(text, "Line "), 0) << text;
+}
+
+TEST(Findtext, BinaryModeGivesTheFirstOffsetOfEachFile)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_binary");
+    for (const char *name : { "one.exe", "two.exe" })
+        WriteFileText(Path(dir, name), std::string("MZ\x90\0\3\0", 6) + std::string(5000, '\0') + "MZ again");
+    WriteFileText(Path(dir, "short.exe"), "M");
+    std::string text = FindText_Report("ft -b MZ " + Path(dir, "*.exe"));
+    EXPECT_TRUE(HasLine(text, "Offset        0,00000000 in " + Path(dir, "one.exe"))) << text;
+    EXPECT_TRUE(HasLine(text, "Offset        0,00000000 in " + Path(dir, "two.exe"))) << text;
+    EXPECT_EQ(CountOf(text, "Offset"), 2) << "once per file; the file shorter than the text has none";
+    EXPECT_TRUE(HasLine(text, "3 files searched")) << text;
+}
+
+TEST(Findtext, AnOccurrenceAcrossTwoReadsIsFound)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_span");
+    /* Across the 16,384 bytes of one read, and across a larger block. */
+    for (int at : { 16380, 262140, 300000 }) {
+        std::string path = Path(dir, "f" + std::to_string(at) + ".bin");
+        WriteFileText(path, std::string(at, 'x') + "NEEDLE" + std::string(10, 'y'));
+        char expected[80];
+        snprintf(expected, sizeof expected, "Offset %8i,%08x in ", at, at);
+        std::string text = FindText_Report("ft -b NEEDLE " + path);
+        EXPECT_TRUE(HasLine(text, expected + path)) << text;
+    }
+    /* In text mode a line that crosses the end of a block is searched whole. */
+    std::string lines;
+    for (int i = 0; i < 3000; i++)
+        lines += i == 2595 ? std::string(45, 'x') + "NEEDLE" + std::string(48, 'x') + "\r\n"
+                           : std::string(99, 'x') + "\r\n";
+    ASSERT_EQ(lines.find("NEEDLE"), 262140u);
+    WriteFileText(Path(dir, "lines.txt"), lines);
+    std::string text = FindText_Report("ft NEEDLE " + Path(dir, "lines.txt"));
+    EXPECT_TRUE(HasLine(text, "Line 2596: " + std::string(45, 'x') + "NEEDLE" + std::string(48, 'x'))) << text;
+}
+
+TEST(Findtext, TextsThatCannotBeSearchedAreRefused)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_refused");
+    WriteFileText(Path(dir, "a.txt"), "text\r\n");
+    const std::pair<std::string, std::string> cases[] = {
+        { "ft " + std::string(256, 'q') + " " + Path(dir, "a.txt"),
+          "Command FINDTEXT: The search text is longer than 255 characters." },
+        { "ft -b \"\" " + Path(dir, "a.txt"), "Command FINDTEXT: An empty text cannot be searched for with -b." },
+        { "ft text", "Command FT: Too few arguments were given." },
+    };
+    for (const auto &c : cases) {
+        Command ft(c.first);
+        EXPECT_EQ(ft.Message().text, c.second) << c.first;
+        EXPECT_EQ(ft.Exit(), 1u);
+    }
+    /* An empty text is in every line. */
+    std::string text = FindText_Report("ft \"\" " + Path(dir, "a.txt"));
+    EXPECT_TRUE(HasLine(text, "Line 1: text")) << text;
+}
+
+TEST(Findtext, AFileThatCannotBeOpenedIsReportedAndTheSearchGoesOn)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_locked");
+    WriteFileText(Path(dir, "a.txt"), "word\r\n");
+    WriteFileText(Path(dir, "b.txt"), "word\r\n");
+    WriteFileText(Path(dir, "c.txt"), "word\r\n");
+    HANDLE locked = CreateFileA(Path(dir, "b.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    Command ft("ft word " + Path(dir, "*.txt"));
+    /* The display box is open from the start; the message comes during the walk. */
+    EXPECT_EQ(ft.Message().text, "Command FINDTEXT: Cannot find the file " + Path(dir, "b.txt") + ".");
+    std::string text = ft.BoxText("FindText");
+    CloseHandle(locked);
+    EXPECT_EQ(CountOf(text, "Line 1: word"), 2) << text;
+    EXPECT_TRUE(HasLine(text, "3 files searched")) << text;
+}
