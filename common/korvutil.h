@@ -56,6 +56,9 @@ int  WINAPI UtilsCancelBoxDestroy(HWND box);                                    
 int  WINAPI UtilsCancelBoxSignal(HWND box, int command);                               /* 102 */
 int  WINAPI UtilsCancelBoxText(HWND box, const char *text);                            /* 103 */
 INT_PTR CALLBACK UtilsCancelProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);    /* 104 */
+/* Cancels every cancel box and confirm box of a thread as the user would;
+ * the number of boxes. */
+int  WINAPI UtilsCancelBoxCancelThread(DWORD threadId);                                /* 105 */
 int  WINAPI UtilsConfirmBox(HWND owner, const char *title, const char *text);          /* 120 */
 INT_PTR CALLBACK UtilsConfirmProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);   /* 121 */
 

@@ -6,17 +6,21 @@
  * as it runs, so that unload, or the end of the host, never pulls the code
  * from under a running command: the reference is taken before the thread
  * starts and dropped by FreeLibraryAndExitThread when the command returns.
+ * The host keeps the threads' handles, so that its end can stop the
+ * commands still running and wait for them.
  */
 #include <windows.h>
 #include <string.h>
 #include "korvutil.h"
 #include "libnames.h"
 #include "parse.h"
+#include "running.h"
 #include "library.h"
 
 #define LIBRARY_LIMIT 16
 #define BASIC_LIBRARY "korvapi.dll"
 #define EXTENSIONS_SIZE 512         /* the settings value: 511 characters */
+#define END_COMMANDS_MS 10000       /* how long the end of the host waits for its commands */
 
 #define TEXT_CANNOT_LOAD "Cannot load the command library \"%s\" needed by Korvex.  Check that you " \
     "have this file either in the same directory as Korvex or in your Windows directory."
@@ -81,6 +85,12 @@ int LoadLibraries(void)
     }
     table.ready = 1;
     return 1;
+}
+
+void EndCommands(void)
+{
+    table.ready = 0;
+    Running_End(END_COMMANDS_MS);
 }
 
 void FreeLibraries(void)
@@ -224,9 +234,10 @@ static int Command_Start(CommandProc proc, CommandRecord *record)
         start->proc = proc;
         start->record = record;
         start->module = module;
-        HANDLE thread = CreateThread(NULL, 0, Command_Thread, start, 0, NULL);
+        DWORD id;
+        HANDLE thread = CreateThread(NULL, 0, Command_Thread, start, 0, &id);
         if (thread != NULL) {
-            CloseHandle(thread);
+            Running_Add(thread, id);
             return 1;
         }
         FreeLibrary(module);

@@ -10,6 +10,10 @@
  * library cannot be loaded. */
 int LoadLibraries(void);
 
+/* Takes no more command lines, then ends the running commands as their
+ * user's Cancel would and waits for them, a bounded time. */
+void EndCommands(void);
+
 /* Releases every entry in use, entry 0 first; the table is then empty. */
 void FreeLibraries(void);
 

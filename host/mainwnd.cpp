@@ -169,6 +169,8 @@ void HostWindow_End(HostWindow *host)
     if (host->ended)
         return;
     host->ended = 1;
+    ShowWindow(host->window, SW_HIDE);
+    EndCommands();
     if (host->hookInstalled)
         HotKeyDeactivate();
     host->hookInstalled = 0;

@@ -29,7 +29,8 @@ int HostWindow_Register(HINSTANCE module);
  * system menu entries, controls and font.  Returns the window or NULL. */
 HWND HostWindow_Create(HostWindow *host);
 
-/* Removes the hook, frees the libraries and destroys the window; the one
+/* Hides the window, ends the running commands (waiting a bounded time),
+ * removes the hook, frees the libraries and destroys the window; the one
  * way the host ends, from start-up failures, Close and the end of the
  * session.  Later calls do nothing. */
 void HostWindow_End(HostWindow *host);

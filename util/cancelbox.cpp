@@ -102,3 +102,28 @@ extern "C" int WINAPI UtilsCancelBoxText(HWND box, const char *text)
     SetDlgItemTextA(box, IDC_BOX_TEXT, text);
     return 1;
 }
+
+/* One window of the thread being cancelled: a cancel box gets Cancel, a
+ * confirm box the answer Cancel; *count counts them. */
+static BOOL CALLBACK CancelBox_CancelWindow(HWND window, LPARAM count)
+{
+    DLGPROC proc = (DLGPROC)GetWindowLongPtrA(window, DWLP_DLGPROC);
+    if (proc == UtilsCancelProc && CancelBox_Flag(window) != NULL) {
+        UtilsCancelBoxSignal(window, CANCEL_BY_USER);
+        (*(int *)count)++;
+    } else if (proc == UtilsConfirmProc) {
+        PostMessageA(window, WM_COMMAND, IDC_BOX_CANCEL, 0);
+        (*(int *)count)++;
+    }
+    return TRUE;
+}
+
+/* Stops the work of a thread as its user would: each of its cancel boxes
+ * gets Cancel (the flag is set at once, from any thread) and each of its
+ * confirm boxes is answered Cancel.  Returns the number of boxes. */
+extern "C" int WINAPI UtilsCancelBoxCancelThread(DWORD threadId)
+{
+    int count = 0;
+    EnumThreadWindows(threadId, CancelBox_CancelWindow, (LPARAM)&count);
+    return count;
+}

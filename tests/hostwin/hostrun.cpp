@@ -25,7 +25,7 @@ static std::string BuildDir()
     return path;
 }
 
-HostRun::HostRun()
+HostRun::HostRun(const char *basic)
 {
     /* A directory per test: other Wine processes keep the hook library of
      * an earlier host mapped, so its files cannot be replaced. */
@@ -36,8 +36,10 @@ HostRun::HostRun()
             c = '_';
     dir = FreshDir(name);
     std::string build = BuildDir();
-    for (const auto &f : hostFiles)
-        CopyFileA((build + "\\" + f.from).c_str(), (dir + "\\" + f.to).c_str(), FALSE);
+    for (const auto &f : hostFiles) {
+        const char *from = lstrcmpiA(f.to, "korvapi.dll") == 0 ? basic : f.from;
+        CopyFileA((build + "\\" + from).c_str(), (dir + "\\" + f.to).c_str(), FALSE);
+    }
 }
 
 HostRun::~HostRun()

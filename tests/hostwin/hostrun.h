@@ -18,7 +18,9 @@ struct HostRun {
     HWND window = NULL;
     DWORD thread = 0;               /* the host's window thread */
 
-    HostRun();                      /* copies the files, writes no settings */
+    /* Copies the files, the basic library from the build's file of that
+     * name (the stand-in by default); writes no settings. */
+    explicit HostRun(const char *basic = "hostapi.dll");
     ~HostRun();                     /* ends the host if it still runs */
 
     /* Writes the settings, starts the host in directory (empty: its own)

@@ -1,0 +1,76 @@
+#include <windows.h>
+#include <vector>
+#include "korvutil.h"
+#include "running.h"
+
+#define DISPLAY_BOX_CLASS "DisplayBoxWClass"
+#define RUNNING_POLL_MS 50
+
+struct RunningCommand {
+    HANDLE thread;
+    DWORD id;
+};
+
+/* Module-wide on purpose: the dispatcher adds to it and the end of the
+ * host empties it, both on the host window thread. */
+static std::vector<RunningCommand> running;
+
+/* Forgets the threads that have ended. */
+static void Running_Prune(void)
+{
+    size_t kept = 0;
+    for (const RunningCommand &command : running) {
+        if (WaitForSingleObject(command.thread, 0) == WAIT_TIMEOUT)
+            running[kept++] = command;
+        else
+            CloseHandle(command.thread);
+    }
+    running.resize(kept);
+}
+
+void Running_Add(HANDLE thread, DWORD id)
+{
+    Running_Prune();
+    running.push_back({ thread, id });
+}
+
+/* A display box waits for its user; closing it is what the user's Close
+ * does, and lets the command finish. */
+static BOOL CALLBACK Running_CloseDisplayBox(HWND window, LPARAM)
+{
+    char name[sizeof DISPLAY_BOX_CLASS + 1];
+    if (GetClassNameA(window, name, sizeof name) && lstrcmpA(name, DISPLAY_BOX_CLASS) == 0)
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+}
+
+static void Running_Serve(void)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+int Running_End(DWORD timeout)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        Running_Prune();
+        if (running.empty())
+            return 1;
+        if (GetTickCount() - start >= timeout)
+            return 0;
+        HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
+        DWORD count = 0;
+        for (const RunningCommand &command : running) {
+            UtilsCancelBoxCancelThread(command.id);
+            EnumThreadWindows(command.id, Running_CloseDisplayBox, 0);
+            if (count < sizeof handles / sizeof handles[0])
+                handles[count++] = command.thread;
+        }
+        MsgWaitForMultipleObjects(count, handles, FALSE, RUNNING_POLL_MS, QS_ALLINPUT);
+        Running_Serve();
+    }
+}

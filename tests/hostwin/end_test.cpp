@@ -1,0 +1,73 @@
+/* Ending the host while commands run: the commands are stopped as their
+ * user's Cancel would stop them, so nothing half-written stays behind. */
+#include <gtest/gtest.h>
+#include "hostrun.h"
+
+using namespace korvtest;
+
+static const LONGLONG kBigSize = 2LL << 30;
+
+/* A file of the size whose data costs no disk (a hole). */
+static bool MakeBigFile(const std::string &path, LONGLONG size)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    bool made = SetFilePointerEx(file, at, NULL, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return made;
+}
+
+/* The file's size, or -1 when it does not exist. */
+static LONGLONG FileSize(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return ((LONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+struct EndingCase {
+    const char *name;
+    const char *line;               /* typed to end the host; null: the window is closed */
+};
+
+static void PrintTo(const EndingCase &c, std::ostream *os) { *os << c.name; }
+
+class HostEnd : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(HostEnd, StopsARunningCopyAndMoveAndRemovesWhatTheyWrote)
+{
+    const EndingCase &c = GetParam();
+    HostRun host("korvapi.dll");
+    std::string work = FreshDir(std::string("host_end_") + c.name);
+    ASSERT_TRUE(MakeBigFile(work + "\\copied.bin", kBigSize));
+    ASSERT_TRUE(MakeBigFile(work + "\\moved.bin", kBigSize));
+    ASSERT_TRUE(host.Start("", work));
+
+    host.Enter("copy copied.bin copy.bin");
+    host.Enter("move moved.bin target.bin");
+    ASSERT_TRUE(WaitUntil([&] {
+        return FileSize(work + "\\copy.bin") > 0 && FileSize(work + "\\target.bin") > 0;
+    })) << "both commands are writing";
+    ASSERT_LT(FileSize(work + "\\copy.bin"), kBigSize);
+    ASSERT_LT(FileSize(work + "\\target.bin"), kBigSize);
+
+    if (c.line)
+        host.Enter(c.line);
+    else
+        PostMessageA(host.window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(host.process.hProcess, 3 * kTimeout), WAIT_OBJECT_0);
+
+    EXPECT_EQ(FileSize(work + "\\copy.bin"), -1) << "the partial copy is removed";
+    EXPECT_EQ(FileSize(work + "\\target.bin"), -1) << "the partial move target is removed";
+    EXPECT_EQ(FileSize(work + "\\copied.bin"), kBigSize);
+    EXPECT_EQ(FileSize(work + "\\moved.bin"), kBigSize) << "the source of a stopped move stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostEnd, testing::Values(
+    EndingCase{ "WindowClosed", nullptr },
+    EndingCase{ "ExitCommand", "exit -w0" }),
+    [](const testing::TestParamInfo<EndingCase> &info) { return std::string(info.param.name); });
