@@ -6,6 +6,7 @@
 #include <string.h>
 #include "korvcmd.h"
 #include "korvhook.h"
+#include "cmdbox.h"
 #include "hotkey.h"
 #include "library.h"
 #include "parse.h"
@@ -66,6 +67,8 @@ static void Host_RecordHistory(HostWindow *host, const char *text)
 static void Host_OnOk(HostWindow *host)
 {
     char text[KORV_TYPED_MAX + 1];
+    if (!CommandBox_LineFits(host))
+        return;
     GetWindowTextA(host->command, text, sizeof text);
     if (text[0] == '\0')
         return;
@@ -302,7 +305,7 @@ HWND HostWindow_Create(HostWindow *host)
     host->command = Host_CreateChild(host, "COMBOBOX", "",
                                      CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_BORDER | WS_VSCROLL,
                                      IDC_MAIN_COMMAND);
-    SendMessageA(host->command, CB_LIMITTEXT, KORV_TYPED_MAX + 1, 0);
+    CommandBox_Attach(host);
     host->ok = Host_CreateChild(host, "BUTTON", "OK", BS_DEFPUSHBUTTON, IDM_MAIN_OK);
     host->cancel = Host_CreateChild(host, "BUTTON", "Cancel", BS_PUSHBUTTON, IDM_MAIN_CANCEL);
     RECT client;

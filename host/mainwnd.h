@@ -15,6 +15,7 @@ struct HostWindow {
     HINSTANCE module;
     HWND window;
     HWND command, ok, cancel;
+    WNDPROC editProc;           /* the command box's edit field, before the host took it over */
     HFONT font;
     HostLayout layout;
     int buttonGap;

@@ -143,6 +143,16 @@ void HostRun::Enter(const std::string &line)
     }, line.empty() ? 500 : kTimeout);
 }
 
+bool HostRun::PressXKeys(const std::string &keys)
+{
+    RECT r;
+    GetWindowRect(FindWindowExA(Combo(), NULL, "Edit", NULL), &r);
+    char move[96];
+    _snprintf(move, sizeof move, "mousemove %ld %ld click 1 ", r.right - 4, (r.top + r.bottom) / 2);
+    move[sizeof move - 1] = '\0';
+    return RunXdotool(move + std::string("key ") + keys);
+}
+
 bool HostRun::Close()
 {
     PostMessageA(window, WM_CLOSE, 0, 0);

@@ -33,6 +33,9 @@ struct HostRun {
     /* Shows the window, types the line into the command box, presses Enter
      * and waits until the host has taken it. */
     void Enter(const std::string &line);
+    /* Gives the command box the X display's focus with a click at its
+     * right end and presses the keys there (xdotool key names). */
+    bool PressXKeys(const std::string &keys);
     /* Closes the window as the user does; false when the host did not end. */
     bool Close();
     bool Running();
