@@ -1,11 +1,12 @@
-#include <windows.h>
+/* The library's entry point: keeps the instance for its dialogs. */
+#include "recint.h"
 
-static HINSTANCE libraryInstance;
+HINSTANCE recInstance;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reason;
     (void)reserved;
-    libraryInstance = instance;
+    recInstance = instance;
     return TRUE;
 }

@@ -1,0 +1,437 @@
+/*
+ * The reconcile worker: the four passes over the trees, in the order
+ * update, create, delete, timestamp.  Decisions come from the directory
+ * listings (the times a directory gives are the files' own); only files
+ * that are copied or stamped are opened.
+ */
+#include <string.h>
+#include "recint.h"
+#include "korvfmt.h"
+
+/* Setting a window's text from this thread waits for the command's thread
+ * and costs about as much as copying a small file under Wine: report lines
+ * go to the display box in batches, and the cancel box shows the latest
+ * status, at most this often. */
+#define WORKER_WINDOW_MS 50
+/* A copy shows its own progress in the cancel box from this size on;
+ * smaller files are copied before a person could read it. */
+#define WORKER_PROGRESS_SIZE (1024 * 1024)
+
+enum Pass { PASS_UPDATE, PASS_CREATE, PASS_DELETE, PASS_TIMESTAMP };
+
+static const char *const kPassStatus[] = {
+    "Updating from\r\n%s\r\nto\r\n%s",
+    "Creating from\r\n%s\r\nto\r\n%s",
+    "Deleting from\r\n%s\r\nto\r\n%s",
+    "Time stamping from\r\n%s\r\nto\r\n%s",
+};
+
+/* What became of one entry. */
+enum Outcome {
+    ENTRY_DONE,                 /* done, skipped or only reported */
+    ENTRY_FAILED,               /* an "E" line: the run ends unless -e */
+    ENTRY_END,                  /* a deeper level ended the run */
+};
+
+/* One entry seen from both trees at one level. */
+struct Item {
+    char source[API_PATH_SIZE];
+    char destination[API_PATH_SIZE];
+    const RecEntry *walked;     /* the entry of the tree this pass lists */
+    const RecEntry *other;      /* its counterpart in the other tree, or null */
+};
+
+static void Worker_ShowLines(ReconcileJob &job)
+{
+    if (job.pendingLines.empty())
+        return;
+    /* The box takes a batch whole or not at all; near its limit each line
+     * is offered alone, so that every line that fits is shown. */
+    if (!DisplayBoxAddText(job.displayBox, job.pendingLines.c_str())) {
+        size_t start = 0;
+        while (start < job.pendingLines.size()) {
+            size_t end = job.pendingLines.find("\r\n", start);
+            end = end == std::string::npos ? job.pendingLines.size() : end + 2;
+            DisplayBoxAddText(job.displayBox, job.pendingLines.substr(start, end - start).c_str());
+            start = end;
+        }
+    }
+    job.pendingLines.clear();
+    job.lastFlush = GetTickCount();
+}
+
+static void Worker_ShowStatus(ReconcileJob &job)
+{
+    if (job.statusPending)
+        UtilsCancelBoxText(job.cancelBox, job.status);
+    job.statusPending = false;
+    job.lastStatus = GetTickCount();
+}
+
+/* Brings the windows up to date when their time has come. */
+static void Worker_Tick(ReconcileJob &job)
+{
+    DWORD now = GetTickCount();
+    if (job.statusPending && now - job.lastStatus >= WORKER_WINDOW_MS)
+        Worker_ShowStatus(job);
+    if (!job.pendingLines.empty() && now - job.lastFlush >= WORKER_WINDOW_MS)
+        Worker_ShowLines(job);
+}
+
+static void Worker_Line(ReconcileJob &job, const char *format, ...) __attribute__((format(printf, 2, 3)));
+static void Worker_Line(ReconcileJob &job, const char *format, ...)
+{
+    if (job.quiet)
+        return;
+    char line[REC_LINE_SIZE];
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(line, sizeof line, format, args);
+    va_end(args);
+    job.pendingLines += line;
+    Worker_Tick(job);
+}
+
+static void Worker_Status(ReconcileJob &job, Pass pass, const char *source, const char *destination)
+{
+    _snprintf(job.status, sizeof job.status, kPassStatus[pass], source, destination);
+    job.status[sizeof job.status - 1] = '\0';
+    job.statusPending = true;
+    Worker_Tick(job);
+}
+
+static bool Worker_Cancelled(const ReconcileJob &job)
+{
+    return *(volatile const int *)&job.cancelFlag != CANCEL_RUNNING;
+}
+
+/* The case-folded form of a name or path, for lookups. */
+static std::string Worker_Key(const char *text)
+{
+    std::string key(text);
+    if (!key.empty())
+        CharUpperBuffA(&key[0], (DWORD)key.size());
+    return key;
+}
+
+static std::string Worker_DirectoryKey(const char *path)
+{
+    char directory[API_PATH_SIZE];
+    PathDirectory(path, directory, sizeof directory);
+    return Worker_Key(directory);
+}
+
+/* The listing of a pattern's directory: kept from an earlier pass, or read
+ * now (empty when the directory does not exist). */
+static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
+{
+    std::string key = Worker_DirectoryKey(pattern);
+    if (RecListingRef kept = job.listings.Kept(key))
+        return kept;
+    RecListing listing;
+    FindLoop find(pattern);
+    if (find.Found()) do {
+        if (find.IsDots())
+            continue;
+        RecEntry entry;
+        entry.name = find.data.cFileName;
+        entry.key = Worker_Key(find.data.cFileName);
+        entry.attributes = find.data.dwFileAttributes;
+        entry.written = (uint64_t)find.data.ftLastWriteTime.dwHighDateTime << 32 |
+                        find.data.ftLastWriteTime.dwLowDateTime;
+        entry.size = (uint64_t)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
+        listing.Add(std::move(entry));
+    } while (find.Next());
+    return job.listings.Keep(key, std::move(listing));
+}
+
+/* The run changed something inside the directory of this path. */
+static void Worker_Changed(ReconcileJob &job, const char *path)
+{
+    job.listings.Drop(Worker_DirectoryKey(path));
+}
+
+/* first, a backslash and second into out; an "E" line when that would be
+ * longer than a path field holds. */
+static bool Worker_Join(ReconcileJob &job, char *out, const char *first, const char *second)
+{
+    if (PathJoin(out, first, second))
+        return true;
+    Worker_Line(job, "E Path longer than 255 characters: %s\\%s\r\n", first, second);
+    return false;
+}
+
+static FILETIME Worker_FileTime(uint64_t written)
+{
+    FILETIME time = { (DWORD)written, (DWORD)(written >> 32) };
+    return time;
+}
+
+static bool Worker_Clock(uint64_t written, ClockTime *clock)
+{
+    static_assert(sizeof(ClockTime) == sizeof(SYSTEMTIME), "ClockTime is laid out as SYSTEMTIME");
+    FILETIME time = Worker_FileTime(written);
+    SYSTEMTIME system;
+    if (!FileTimeToSystemTime(&time, &system))
+        return false;
+    memcpy(clock, &system, sizeof system);
+    return true;
+}
+
+/* Compares the two files' last-write times into *order (1 source later,
+ * -1 earlier, 0 equal); false after an "E" line when a time cannot be
+ * read as a date. */
+static bool Worker_Compare(ReconcileJob &job, const Item &item, const RecEntry &source,
+                           const RecEntry &destination, int *order)
+{
+    ClockTime a, b;
+    if (!Worker_Clock(source.written, &a) || !Worker_Clock(destination.written, &b)) {
+        Worker_Line(job, "E Cannot read the last-write times of %s and %s\r\n", item.source,
+                    item.destination);
+        return false;
+    }
+    *order = ReconcileCompareTimes(&a, &b, job.tolerance);
+    return true;
+}
+
+/* The cancel box for a copy's own progress, for files large enough. */
+static HWND Worker_ProgressBox(const ReconcileJob &job, const RecEntry &source)
+{
+    return source.size >= WORKER_PROGRESS_SIZE ? job.cancelBox : NULL;
+}
+
+/* Replaces the destination with a copy of the source.  The copy is written
+ * beside it under a temporary name and takes the destination's place only
+ * when complete, so a failed or cancelled copy leaves the old file as it
+ * was.  The copy carries the source's times and attributes. */
+static bool Worker_Replace(ReconcileJob &job, const Item &item)
+{
+    char directory[API_PATH_SIZE], temporary[MAX_PATH];
+    PathDirectory(item.destination, directory, sizeof directory);
+    /* GetTempFileNameA adds "\krcXXXX.tmp". */
+    if (strlen(directory) + 13 > API_PATH_MAX || !GetTempFileNameA(directory, "krc", 0, temporary))
+        return false;
+    bool ok = UtilsCopyFile(temporary, item.source, 0, Worker_ProgressBox(job, *item.walked),
+                            &job.cancelFlag) != 0;
+    if (ok) {
+        SetFileAttributesA(item.destination, FILE_ATTRIBUTE_NORMAL);
+        ok = MoveFileExA(temporary, item.destination, MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!ok)
+            SetFileAttributesA(item.destination, item.other->attributes);
+    }
+    if (!ok) {
+        SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(temporary);
+    }
+    return ok;
+}
+
+/* Gives the destination the source's last-write time; the creation and
+ * last-access times stay.  Opened for its attributes only, which is all
+ * that setting a time needs, so a read-only file can be stamped too. */
+static bool Worker_Stamp(const Item &item)
+{
+    HANDLE file = CreateFileA(item.destination, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME written = Worker_FileTime(item.walked->written);
+    bool ok = SetFileTime(file, NULL, NULL, &written) != 0;
+    return CloseHandle(file) && ok;
+}
+
+static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const char *destination);
+
+/* Runs the same pass on the entry's two subdirectories. */
+static Outcome Worker_Descend(ReconcileJob &job, Pass pass, const Item &item)
+{
+    char source[API_PATH_SIZE], destination[API_PATH_SIZE];
+    if (!Worker_Join(job, source, item.source, "*.*") ||
+        !Worker_Join(job, destination, item.destination, "*.*"))
+        return ENTRY_FAILED;
+    return Worker_Pass(job, pass, source, destination) ? ENTRY_DONE : ENTRY_END;
+}
+
+static bool Worker_IsDirectory(const RecEntry &entry)
+{
+    return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+static Outcome Worker_Update(ReconcileJob &job, const Item &item)
+{
+    if (item.other == NULL)
+        return ENTRY_DONE;
+    if (Worker_IsDirectory(*item.walked))
+        return Worker_Descend(job, PASS_UPDATE, item);
+    int order;
+    if (!Worker_Compare(job, item, *item.walked, *item.other, &order))
+        return ENTRY_FAILED;
+    if (order <= 0)
+        return ENTRY_DONE;
+    Worker_Line(job, "U %s %s\r\n", item.source, item.destination);
+    if (!job.reportOnly) {
+        bool ok = Worker_Replace(job, item);
+        Worker_Changed(job, item.destination);
+        if (!ok) {
+            Worker_Line(job, "E Cannot copy %s to %s\r\n", item.source, item.destination);
+            return ENTRY_FAILED;
+        }
+    }
+    job.updated++;
+    return ENTRY_DONE;
+}
+
+static Outcome Worker_Create(ReconcileJob &job, const Item &item)
+{
+    if (Worker_IsDirectory(*item.walked)) {
+        if (item.other == NULL) {
+            Worker_Line(job, "X Creating destination directory %s\r\n", item.destination);
+            if (!job.reportOnly) {
+                bool ok = CreateDirectoryA(item.destination, NULL) != 0;
+                Worker_Changed(job, item.destination);
+                if (!ok) {
+                    Worker_Line(job, "E Cannot create destination directory %s\r\n", item.destination);
+                    return ENTRY_FAILED;
+                }
+            }
+        }
+        return Worker_Descend(job, PASS_CREATE, item);
+    }
+    /* Looked at again just before copying: the copy would replace a file
+     * that came since the directory was read. */
+    if (item.other != NULL || GetFileAttributesA(item.destination) != INVALID_FILE_ATTRIBUTES)
+        return ENTRY_DONE;
+    Worker_Line(job, "X %s %s\r\n", item.source, item.destination);
+    if (!job.reportOnly) {
+        bool ok = UtilsCopyFile(item.destination, item.source, 0, Worker_ProgressBox(job, *item.walked),
+                                &job.cancelFlag) != 0;
+        Worker_Changed(job, item.destination);
+        if (!ok) {
+            Worker_Line(job, "E Cannot copy %s to %s\r\n", item.source, item.destination);
+            return ENTRY_FAILED;
+        }
+    }
+    job.created++;
+    return ENTRY_DONE;
+}
+
+static Outcome Worker_Delete(ReconcileJob &job, const Item &item)
+{
+    if (Worker_IsDirectory(*item.walked)) {
+        /* A source inside the destination has no counterpart of its own:
+         * it is never walked as something to delete. */
+        if (lstrcmpiA(item.destination, job.sourceRoot) == 0)
+            return ENTRY_DONE;
+        Outcome inner = Worker_Descend(job, PASS_DELETE, item);
+        if (inner != ENTRY_DONE || item.other != NULL || job.reportOnly)
+            return inner;
+        Worker_Line(job, "D Deleting directory %s\r\n", item.destination);
+        bool ok = RemoveDirectoryA(item.destination) != 0;
+        Worker_Changed(job, item.destination);
+        if (!ok) {
+            Worker_Line(job, "E Cannot remove directory %s\r\n", item.destination);
+            return ENTRY_FAILED;
+        }
+        return ENTRY_DONE;
+    }
+    if (item.other != NULL)
+        return ENTRY_DONE;
+    Worker_Line(job, "D %s\r\n", item.destination);
+    if (!job.reportOnly) {
+        SetFileAttributesA(item.destination, FILE_ATTRIBUTE_NORMAL);
+        bool ok = DeleteFileA(item.destination) != 0;
+        Worker_Changed(job, item.destination);
+        if (!ok) {
+            SetFileAttributesA(item.destination, item.walked->attributes);
+            Worker_Line(job, "E Cannot delete file %s\r\n", item.destination);
+            return ENTRY_FAILED;
+        }
+    }
+    job.deleted++;
+    return ENTRY_DONE;
+}
+
+static Outcome Worker_Timestamp(ReconcileJob &job, const Item &item)
+{
+    if (item.other == NULL)
+        return ENTRY_DONE;
+    if (Worker_IsDirectory(*item.walked))
+        return Worker_Descend(job, PASS_TIMESTAMP, item);
+    int order;
+    if (!Worker_Compare(job, item, *item.walked, *item.other, &order))
+        return ENTRY_FAILED;
+    if (order == 0)
+        return ENTRY_DONE;
+    ClockTime when;
+    Worker_Clock(item.walked->written, &when);
+    char time[32];
+    ReconcileTimeText(&when, time, sizeof time);
+    Worker_Line(job, "T %s %s %s\r\n", item.source, item.destination, time);
+    if (!job.reportOnly) {
+        bool ok = Worker_Stamp(item);
+        Worker_Changed(job, item.destination);
+        if (!ok) {
+            Worker_Line(job, "E Cannot timestamp %s to match %s\r\n", item.destination, item.source);
+            return ENTRY_FAILED;
+        }
+    }
+    job.timestamped++;
+    return ENTRY_DONE;
+}
+
+/* One level of a pass over the two patterns; false when the run is to end
+ * (a failure under stop on error, a Cancel, or a deeper level's end). */
+static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const char *destination)
+{
+    Worker_Status(job, pass, source, destination);
+    bool walksDestination = pass == PASS_DELETE;
+    RecListingRef walked = Worker_List(job, walksDestination ? destination : source);
+    RecListingRef other = Worker_List(job, walksDestination ? source : destination);
+    char sourceDirectory[API_PATH_SIZE], destinationDirectory[API_PATH_SIZE];
+    PathDirectory(source, sourceDirectory, sizeof sourceDirectory);
+    PathDirectory(destination, destinationDirectory, sizeof destinationDirectory);
+    for (size_t i = 0; i < walked->Count(); i++) {
+        Item item;
+        item.walked = &walked->At(i);
+        item.other = other->Find(item.walked->key);
+        Outcome outcome = ENTRY_FAILED;
+        if (Worker_Join(job, item.source, sourceDirectory, item.walked->name.c_str()) &&
+            Worker_Join(job, item.destination, destinationDirectory, item.walked->name.c_str())) {
+            switch (pass) {
+            case PASS_UPDATE: outcome = Worker_Update(job, item); break;
+            case PASS_CREATE: outcome = Worker_Create(job, item); break;
+            case PASS_DELETE: outcome = Worker_Delete(job, item); break;
+            case PASS_TIMESTAMP: outcome = Worker_Timestamp(job, item); break;
+            }
+        }
+        if (outcome == ENTRY_END || Worker_Cancelled(job))
+            return false;
+        if (outcome == ENTRY_FAILED && job.stopOnError)
+            return false;
+        Worker_Tick(job);
+    }
+    return true;
+}
+
+DWORD WINAPI ReconcileWorker(LPVOID parameter)
+{
+    ReconcileJob &job = *(ReconcileJob *)parameter;
+    job.updated = job.created = job.deleted = job.timestamped = 0;
+    job.lastFlush = job.lastStatus = GetTickCount() - WORKER_WINDOW_MS;
+    const struct {
+        int chosen;
+        Pass pass;
+    } passes[] = {
+        { job.update, PASS_UPDATE },
+        { job.create, PASS_CREATE },
+        { job.remove, PASS_DELETE },
+        { job.timestamp, PASS_TIMESTAMP },
+    };
+    bool ok = true;
+    for (const auto &p : passes)
+        if (ok && p.chosen)
+            ok = Worker_Pass(job, p.pass, job.source, job.destination);
+    Worker_ShowLines(job);
+    UtilsCancelBoxSignal(job.cancelBox, ok ? CANCEL_STOPPED : CANCEL_BY_USER);
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include "rectest.h"
+
+using namespace korvtest;
+using namespace apitest;
+using namespace rectest;
+
+struct MessageCase {
+    const char *typed;          /* %s: a fresh folder holding the directory "src" and the file "f.txt" */
+    const char *text;           /* %s: the same folder */
+    DWORD exit;
+};
+
+static void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << c.typed;
+}
+
+static std::string Fill(const char *format, const std::string &dir)
+{
+    std::string out = format;
+    for (size_t at; (at = out.find("%s")) != std::string::npos;)
+        out.replace(at, 2, dir);
+    return out;
+}
+
+class ReconcileMessages : public testing::TestWithParam<MessageCase> {};
+
+/* Refusals come before any window opens: one box under the library's
+ * caption, and nothing on disk changes. */
+TEST_P(ReconcileMessages, ShowsTheTextAndReturns)
+{
+    const MessageCase &c = GetParam();
+    WriteSettings("");
+    std::string dir = FreshDir("rec_messages");
+    MakeDir(Path(dir, "src"));
+    MakeFile(Path(dir, "f.txt"), 3);
+    SetCurrentDirectoryA(dir.c_str());
+    Reconcile command(Fill(c.typed, dir));
+    ASSERT_NE(command.thread.handle, nullptr) << c.typed;
+    MsgBoxInfo info = command.Message();
+    EXPECT_EQ(info.caption, "Korvex Reconcile");
+    EXPECT_EQ(info.text, Fill(c.text, dir));
+    EXPECT_EQ(info.icon, "warning");
+    EXPECT_EQ(command.Exit(), c.exit);
+    EXPECT_EQ(WaitForWindow("DisplayBoxWClass", NULL, command.thread.id, 0), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReconcileMessages, testing::Values(
+    MessageCase{ "reconcile -? -u src", "reconcile [-d -e -q -r -t -u -x] <source directory> <destination directory>\r\n"
+                                        " - update destination directory so that its contents match the source.", 0 },
+    MessageCase{ "reconcile -u -z src src", "Command RECONCILE: Unknown flag Z.", 1 },
+    MessageCase{ "reconcile -q -u -r src src", "Command RECONCILE: The -q and -r flags are mutually exclusive.", 1 },
+    MessageCase{ "reconcile src src", "Command RECONCILE: No action was requested.", 1 },
+    MessageCase{ "reconcile -e -f src src", "Command RECONCILE: No action was requested.", 1 },
+    MessageCase{ "reconcile -u", "Command RECONCILE: Not enough arguments were given.", 1 },
+    MessageCase{ "reconcile -u src\\", "Command RECONCILE: Not enough arguments were given.", 1 },
+    MessageCase{ "reconcile -u missing src", "Command RECONCILE: Cannot find the directory %s\\missing.", 1 },
+    MessageCase{ "reconcile -u src missing\\", "Command RECONCILE: Cannot find the directory %s\\missing.", 1 },
+    MessageCase{ "reconcile -x f.txt src", "Command RECONCILE: %s\\f.txt is not a directory.", 1 },
+    MessageCase{ "reconcile -x src %s\\f.txt", "Command RECONCILE: %s\\f.txt is not a directory.", 1 }),
+    [](const testing::TestParamInfo<MessageCase> &info) { return "Case" + std::to_string(info.index); });
+
+struct DialogSearch {
+    HWND except;
+    HWND found;
+};
+
+static BOOL CALLBACK Dialog_Other(HWND window, LPARAM parameter)
+{
+    DialogSearch *search = (DialogSearch *)parameter;
+    if (window != search->except && IsWindowVisible(window) && WindowText(window) == "About Korvex Reconcile")
+        search->found = window;
+    return search->found == NULL;
+}
+
+/* The information box over the about box, on the command's thread. */
+static HWND About_WaitInfo(DWORD threadId, HWND about)
+{
+    DialogSearch search = { about, NULL };
+    WaitUntil([&] {
+        EnumThreadWindows(threadId, Dialog_Other, (LPARAM)&search);
+        return search.found != NULL;
+    });
+    return search.found;
+}
+
+/* "&Info" is the about box's Cancel: the button and Esc both open the
+ * information; there only OK closes it, and with it the about box. */
+TEST(ReconcileAbout, InfoAndEscOpenTheInformationWhichOnlyOkCloses)
+{
+    WriteSettings("");
+    for (bool escape : { false, true }) {
+        Reconcile command("reconcile -a -u");
+        HWND about = WaitForWindow("#32770", "About Korvex Reconcile", command.thread.id);
+        ASSERT_NE(about, nullptr);
+        EXPECT_NE(FindChild(about, "Static", "Reconcile v1.4 for NT"), nullptr);
+        EXPECT_NE(FindChild(about, "Static", "Synchronise two directories"), nullptr);
+        EXPECT_EQ(ButtonLabels(about), std::vector<std::string>({ "OK", "&Info" }));
+        EXPECT_EQ(GetDlgCtrlID(FindChild(about, "Button", "&Info")), IDCANCEL);
+        if (escape)
+            PressKey(about, VK_ESCAPE);
+        else
+            ASSERT_TRUE(PressButton(about, "&Info"));
+        HWND info = About_WaitInfo(command.thread.id, about);
+        ASSERT_NE(info, nullptr) << (escape ? "Esc" : "&Info");
+        PressKey(info, VK_ESCAPE);
+        EXPECT_FALSE(WaitGone(info, 500)) << "Esc closed the information box";
+        ASSERT_TRUE(PressButton(info, "OK"));
+        EXPECT_EQ(command.Exit(), 0u);
+        EXPECT_FALSE(IsWindow(about));
+    }
+}

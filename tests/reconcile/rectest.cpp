@@ -1,0 +1,60 @@
+#include "rectest.h"
+
+using namespace korvtest;
+
+namespace rectest {
+
+/* The basic library's helper starts nothing for an empty line; the command
+ * comes from this library instead. */
+Reconcile::Reconcile(const std::string &typed) : Command("")
+{
+    thread = StartCommand("korvrec.dll", typed.c_str());
+}
+
+SYSTEMTIME At(int hour, int minute, int second, int day, int month, int year)
+{
+    SYSTEMTIME t = {};
+    t.wYear = (WORD)year;
+    t.wMonth = (WORD)month;
+    t.wDay = (WORD)day;
+    t.wHour = (WORD)hour;
+    t.wMinute = (WORD)minute;
+    t.wSecond = (WORD)second;
+    return t;
+}
+
+void SetWriteTime(const std::string &path, const SYSTEMTIME &time)
+{
+    FILETIME when;
+    SystemTimeToFileTime(&time, &when);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_EXISTING, 0, NULL);
+    SetFileTime(file, NULL, NULL, &when);
+    CloseHandle(file);
+}
+
+SYSTEMTIME WriteClock(const std::string &path)
+{
+    FILETIME written = apitest::WriteTime(path);
+    SYSTEMTIME t = {};
+    FileTimeToSystemTime(&written, &t);
+    return t;
+}
+
+void MakeDated(const std::string &path, const std::string &text, const SYSTEMTIME &time,
+               DWORD attributes)
+{
+    WriteFileText(path, text);
+    SetWriteTime(path, time);
+    if (attributes)
+        SetFileAttributesA(path.c_str(), attributes);
+}
+
+std::string Summary(int updated, int created, int deleted, int timestamped)
+{
+    return "\r\n" + std::to_string(updated) + " files updated\r\n" + std::to_string(created) +
+           " files created\r\n" + std::to_string(deleted) + " files deleted\r\n" +
+           std::to_string(timestamped) + " files timestamped\r\n";
+}
+
+}  // namespace rectest
