@@ -107,6 +107,9 @@ TEST_F(ApiClock, RefusedTextsNameTheOperandAndShowNoClock)
         { "date 1/5/98 25:00", "25:00 is not a valid time.", 0 },
         { "time 10:00 1/13/98", "1/13/98 is not a valid date.", 0 },
         { "date 1/13/98 10:00", "1/13/98 is not a valid date.", 1 },    /* the time stays set */
+        /* Too large for the clock's fields: refused, never wrapped round. */
+        { "time 4294967296:1", "4294967296:1 is not a valid time.", 0 },
+        { "date 1/1/65536", "1/1/65536 is not a valid date.", 0 },
     };
     for (const RefusedCase &c : cases) {
         fakeSets.clear();

@@ -4,8 +4,10 @@
  * left behind shows.
  */
 #include <gtest/gtest.h>
+#include <string.h>
 #include <algorithm>
 #include "apitest.h"
+#include "korvutil.h"
 
 using namespace korvtest;
 using namespace apitest;
@@ -209,6 +211,9 @@ TEST(HostileOverwrite, AFullDiskKeepsTheOldFileAndNamesTheReason)
         EXPECT_EQ(Snapshot(full), before) << c.typed << "\n" << text;
         EXPECT_EQ(ReadFileText(source).size(), (size_t)(3 << 20)) << "the source is kept";
     }
+    /* The utility library's copy, which other libraries use, alike. */
+    EXPECT_EQ(UtilsCopyFile(Path(full, "old.bin").c_str(), source.c_str(), 1, NULL, NULL), 0);
+    EXPECT_EQ(Snapshot(full), before) << "UtilsCopyFile";
 }
 
 /* A delete that fails puts back the attributes it cleared. */
@@ -272,4 +277,127 @@ TEST(HostileDirectory, CdMdAndRdKeepToThePathLimitAndCreateNoDevice)
         EXPECT_EQ(std::string(current), deep) << c.typed;
     }
     SetCurrentDirectoryA("C:\\");
+}
+
+/* S holds f.txt and sub\g.txt; "Source tree" the same, for its short name. */
+static std::string Hostile_Tree(const std::string &dir, const char *name)
+{
+    std::string tree = Path(dir, name);
+    MakeDir(tree);
+    MakeFile(Path(tree, "f.txt"), 3);
+    MakeDir(Path(tree, "sub"));
+    MakeFile(Path(tree, "sub\\g.txt"), 4);
+    return tree;
+}
+
+/* A tree written inside itself would meet its own copies until the path
+ * limit: refused before anything is written, however the paths are spelt. */
+TEST(HostileTree, ATreeIsNeverCopiedOrMovedIntoItself)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("hostile_tree");
+    std::string s = Hostile_Tree(dir, "S"), spaced = Hostile_Tree(dir, "Source tree");
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(GetShortPathNameA(spaced.c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_NE(strchr(shortName, '~'), nullptr) << shortName;
+    std::string lower = dir + "\\s";
+    struct TreeCase {
+        std::string typed, message;
+    };
+    std::string inside = ": the target lies inside the source.";
+    const TreeCase cases[] = {
+        /* Into an existing directory the tree goes below it, as its namesake. */
+        { "copy -d " + s + " " + s + "\\sub", "Command COPY: Cannot copy " + s + " into " + s + "\\sub\\S" + inside },
+        { "copy " + s + " " + s, "Command COPY: Cannot copy " + s + " into " + s + "\\S" + inside },
+        { "move " + s + " " + s + "\\sub\\new", "Command MOVE: Cannot move " + s + " into " + s + "\\sub\\new" + inside },
+        { "copy -d " + lower + "\\*.* " + s + "\\SUB\\new",
+          "Command COPY: Cannot copy " + lower + "\\*.* into " + s + "\\SUB\\new" + inside },
+        { "move -w0 " + s + "\\. " + s + "\\sub\\..\\x", "Command MOVE: Cannot move " + s + " into " + s + "\\x" + inside },
+        { std::string("copy ") + shortName + " \"" + spaced + "\\sub\"",
+          "Command COPY: Cannot copy " + std::string(shortName) + " into " + spaced + "\\sub\\" +
+          std::string(strrchr(shortName, '\\') + 1) + inside },
+    };
+    Tree before = Snapshot(dir);
+    for (const TreeCase &c : cases) {
+        Command command(c.typed);
+        EXPECT_EQ(command.Message().text, c.message.substr(0, 255)) << c.typed;
+        EXPECT_EQ(command.Exit(), 1u) << c.typed;
+        EXPECT_EQ(Snapshot(dir), before) << c.typed;
+    }
+    /* A name that only begins like the source is beside it, not inside. */
+    Command beside("copy " + s + " " + s + "2");
+    std::string text = beside.BoxText("Copy");
+    EXPECT_TRUE(HasLine(text, "2 files copied.")) << text;
+}
+
+/* The target is the name to use where it has no wild cards; a name made
+ * too long by the wild cards gets the length message, not a mismatch. */
+TEST(HostileTarget, ATargetWithoutWildCardsIsTheNameToUse)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("hostile_names");
+    for (const char *name : { "README", "NOTES", "LIST", "a.txt" })
+        WriteFileText(Path(dir, name), name);
+    SetCurrentDirectoryA(dir.c_str());
+    struct NameCase {
+        std::string typed, title, made, from;
+    };
+    const NameCase cases[] = {
+        { "copy -w0 README readme.txt", "Copy", "readme.txt", "README" },
+        { "move -w0 NOTES notes.txt", "Move", "notes.txt", "NOTES" },
+        { "rename -w0 LIST list.txt", "Rename", "list.txt", "LIST" },
+        { "copy -w0 a.txt \\\\?\\" + Path(dir, "b.txt"), "Copy", "b.txt", "a.txt" },
+    };
+    for (const NameCase &c : cases) {
+        Command command(c.typed);
+        std::string text = command.BoxText(c.title.c_str());
+        EXPECT_EQ(command.Exit(), 0u) << c.typed;
+        EXPECT_EQ(ReadFileText(Path(dir, c.made)), c.from) << c.typed << "\n" << text;
+        EXPECT_EQ(CountOf(text, "wild card"), 0) << text;
+    }
+    std::string longTarget = Path(dir, std::string(220, 'n') + "*.txt");
+    Command tooLong("copy -w0 *.txt " + longTarget);
+    std::string message = tooLong.Message().text;
+    EXPECT_EQ(message.rfind("Command COPY: A path would be longer than 255 characters: " + dir, 0), 0u) << message;
+    tooLong.BoxText("Copy");
+    SetCurrentDirectoryA("C:\\");
+}
+
+/* Reports name the real paths: "." and ".." are resolved first. */
+TEST(HostileOperand, DotAndDotDotAreResolvedBeforeTheReport)
+{
+    WriteSettings("");
+    std::string dir = Hostile_Folder("hostile_dots");
+    SetCurrentDirectoryA(dir.c_str());
+    Command del("del -d -w0 sub\\.");
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(text.rfind("Deleting " + Path(dir, "sub") + "\r\n", 0), 0u) << text;
+    EXPECT_TRUE(HasLine(text, "Deleted " + Path(dir, "sub\\c.txt"))) << text;
+    EXPECT_TRUE(HasLine(text, "Removed " + Path(dir, "sub"))) << text;
+    EXPECT_EQ(CountOf(text, "sub\\sub"), 0) << text;
+    EXPECT_FALSE(Exists(Path(dir, "sub")));
+    EXPECT_TRUE(Exists(Path(dir, "a.txt")));
+
+    Command attrib("attrib sub\\..\\a.txt");
+    text = attrib.BoxText("Attribute");
+    EXPECT_EQ(text.rfind("Attributes of\r\n" + Path(dir, "a.txt") + "\r\n", 0), 0u) << text;
+    SetCurrentDirectoryA("C:\\");
+}
+
+/* A file that is there but cannot be opened is not "not found". */
+TEST(HostileMove, ALockedSourceIsReportedWithTheSystemsReason)
+{
+    WriteSettings("");
+    std::string dir = Hostile_Folder("hostile_lockedmove");
+    std::string source = Path(dir, "a.txt");
+    Tree before = Snapshot(dir);
+    HANDLE held = CreateFileA(source.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Command move("move -w0 " + source + " " + Path(dir, "moved.txt"));
+    std::string message = move.Message().text;
+    EXPECT_EQ(message.rfind("Cannot open file " + source + ":\r\n", 0), 0u) << message;
+    EXPECT_GT(message.size(), ("Cannot open file " + source + ":\r\n").size()) << message;
+    move.BoxText("Move");
+    CloseHandle(held);
+    EXPECT_EQ(Snapshot(dir), before);
 }
