@@ -6,12 +6,18 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 
-korv_install "${KORV_PEER_PACKAGES[@]}"
+# clang and its libFuzzer runtime build the fuzz targets.
+korv_install "${KORV_PEER_PACKAGES[@]}" clang libclang-rt-14-dev
 korv_build
 
 korv_log "native build of the window-free logic"
 cmake -S "$KORV_ROOT" -B "$KORV_BUILD-native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$KORV_BUILD-native" -j"$(nproc)"
+
+korv_log "fuzz build of the window-free logic (clang, libFuzzer)"
+cmake -S "$KORV_ROOT" -B "$KORV_BUILD-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORV_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$KORV_BUILD-fuzz" -j"$(nproc)" --target korv_fuzz
 
 # A template prefix is made once; every run starts from a fresh copy of it,
 # so no run sees what an earlier one left behind.
@@ -47,6 +53,8 @@ done
 status=0
 korv_log "native tests"
 ctest --test-dir "$KORV_BUILD-native" --output-on-failure "$@" || status=1
+korv_log "fuzz targets, a few seconds each over their seed corpora"
+ctest --test-dir "$KORV_BUILD-fuzz" --output-on-failure "$@" || status=1
 korv_log "Win32 tests under Wine ($DISPLAY, $WINEPREFIX)"
 ctest --test-dir "$KORV_BUILD" --output-on-failure "$@" || status=1
 korv_log "screenshots and other test output: $KORV_TEST_OUTPUT"

@@ -7,15 +7,20 @@
  *   step budget so that an unlucky pattern gives up instead of hanging.
  * - ReferenceLines reads a file's bytes as a text-mode stream and fgets
  *   with a 1024-character buffer would, and strips each line end as the
- *   utility library does.
+ *   utility library does; ReferenceMatches matches each of those lines,
+ *   ScanMatches gives the same file to the block reader in reads of given
+ *   sizes.  The two must agree.
  */
 #ifndef REGEX_REFERENCE_H
 #define REGEX_REFERENCE_H
 
 #include <string.h>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 #include "grepregex.h"
+#include "grepscan.h"
 
 struct RegexReference {
     RegexProgram *program;
@@ -173,6 +178,55 @@ inline std::vector<std::string> ReferenceLines(const std::string &bytes)
         lines.push_back(piece);
     }
     return lines;
+}
+
+/* Matching lines: number and text, at most 64 (as grep lists them). */
+typedef std::vector<std::pair<unsigned, std::string>> FoundLines;
+
+inline FoundLines ReferenceMatches(RegexProgram *program, const unsigned char *fold, const std::string &bytes)
+{
+    FoundLines found;
+    std::vector<std::string> lines = ReferenceLines(bytes);
+    for (size_t i = 0; i < lines.size() && found.size() < 64; i++) {
+        std::string subject = lines[i];
+        if (fold)
+            for (char &c : subject)
+                c = (char)fold[(unsigned char)c];
+        if (RegexExecute(program, subject.c_str(), nullptr))
+            found.push_back({ (unsigned)(i + 1), lines[i] });
+    }
+    return found;
+}
+
+inline bool ScanRecord(void *context, unsigned number, const char *text)
+{
+    FoundLines *found = (FoundLines *)context;
+    found->push_back({ number, text });
+    return found->size() < 64;
+}
+
+/* The file given to the block reader in reads of the sizes in turn. */
+inline FoundLines ScanMatches(RegexProgram *program, const unsigned char *fold, const std::string &bytes,
+                              const std::vector<size_t> &reads)
+{
+    FoundLines found;
+    GrepScan scan;
+    if (!GrepScanInit(&scan, program, fold, nullptr, ScanRecord, &found, nullptr))
+        return { { 0, "<no buffer>" } };
+    GrepScanStart(&scan);
+    size_t at = 0;
+    for (size_t turn = 0; at < bytes.size(); turn++) {
+        size_t room;
+        char *into = GrepScanRoom(&scan, &room);
+        size_t take = std::min({ room, bytes.size() - at, reads[turn % reads.size()] });
+        memcpy(into, bytes.data() + at, take);
+        at += take;
+        if (!GrepScanFeed(&scan, take))
+            break;
+    }
+    GrepScanFinish(&scan);
+    GrepScanFree(&scan);
+    return found;
 }
 
 #endif

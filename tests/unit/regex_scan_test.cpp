@@ -1,59 +1,8 @@
 #include <gtest/gtest.h>
 #include <ctype.h>
 #include <string>
-#include <utility>
-#include <vector>
 #include "grepregex.h"
-#include "grepscan.h"
 #include "../fuzz/regex_reference.h"
-
-typedef std::vector<std::pair<unsigned, std::string>> Found;
-
-static bool Scan_Record(void *context, unsigned number, const char *text)
-{
-    Found *found = (Found *)context;
-    found->push_back({ number, text });
-    return found->size() < 64;
-}
-
-/* The file given to the scanner in reads of the sizes in turn. */
-static Found Scan_File(RegexProgram *program, const unsigned char *fold, const std::string &bytes,
-                       const std::vector<size_t> &reads)
-{
-    Found found;
-    GrepScan scan;
-    EXPECT_TRUE(GrepScanInit(&scan, program, fold, nullptr, Scan_Record, &found, nullptr));
-    GrepScanStart(&scan);
-    size_t at = 0;
-    for (size_t turn = 0; at < bytes.size(); turn++) {
-        size_t room;
-        char *into = GrepScanRoom(&scan, &room);
-        size_t take = std::min({ room, bytes.size() - at, reads[turn % reads.size()] });
-        memcpy(into, bytes.data() + at, take);
-        at += take;
-        if (!GrepScanFeed(&scan, take))
-            break;
-    }
-    GrepScanFinish(&scan);
-    GrepScanFree(&scan);
-    return found;
-}
-
-/* The same file read line by line as a text stream, each line matched. */
-static Found Scan_Expected(RegexProgram *program, const unsigned char *fold, const std::string &bytes)
-{
-    Found found;
-    std::vector<std::string> lines = ReferenceLines(bytes);
-    for (size_t i = 0; i < lines.size() && found.size() < 64; i++) {
-        std::string subject = lines[i];
-        if (fold)
-            for (char &c : subject)
-                c = (char)fold[(unsigned char)c];
-        if (RegexExecute(program, subject.c_str(), nullptr))
-            found.push_back({ (unsigned)(i + 1), lines[i] });
-    }
-    return found;
-}
 
 static std::string Scan_Line(size_t length, char fill = 'q')
 {
@@ -82,9 +31,9 @@ TEST(RegexScan, LinesMatchAsATextStreamReadsThemWhateverTheBlocks)
         ASSERT_NE(program, nullptr) << pattern;
         for (const std::string &file : files) {
             for (const unsigned char *map : { (const unsigned char *)nullptr, (const unsigned char *)fold }) {
-                Found expected = Scan_Expected(program, map, file);
+                FoundLines expected = ReferenceMatches(program, map, file);
                 for (const std::vector<size_t> &reads : readings) {
-                    Found got = Scan_File(program, map, file, reads);
+                    FoundLines got = ScanMatches(program, map, file, reads);
                     ASSERT_EQ(got, expected) << "pattern " << pattern << ", file of " << file.size()
                                              << " bytes, case " << (map ? "ignored" : "kept")
                                              << ", first read " << reads[0];
@@ -101,7 +50,7 @@ TEST(RegexScan, AFileStopsAfterSixtyFourMatches)
     for (int i = 1; i <= 200; i++)
         file += (i % 2 ? "hit " : "miss ") + std::to_string(i) + "\r\n";
     RegexProgram *program = RegexCompile("hit", nullptr);
-    Found got = Scan_File(program, nullptr, file, { 1 << 20 });
+    FoundLines got = ScanMatches(program, nullptr, file, { 1 << 20 });
     ASSERT_EQ(got.size(), 64u);
     EXPECT_EQ(got[0], std::make_pair(1u, std::string("hit 1")));
     EXPECT_EQ(got[63], std::make_pair(127u, std::string("hit 127")));
