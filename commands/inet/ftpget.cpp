@@ -84,6 +84,7 @@ DWORD FtpgetRun::Fetch()
     transfer.shownName = inputName;
     transfer.statusFormat = "Reading %s\r\n%u bytes read";
     transfer.deliver = Inet_WriteBlock;
+    transfer.blockSize = INET_FILE_BLOCK;
     transfer.target = output;
     if (!Inet_RunTransfer(&transfer, &file)) {
         ShowMessage("Cannot create worker thread.");

@@ -16,7 +16,12 @@
 #define INET_CAPTION "Korvex Internet"
 #define INET_MESSAGE_SIZE 4096
 #define INET_AGENT "QelInternet"
+/* A display box takes the data in 4 KiB blocks, each shown up to its first
+ * NUL.  A file takes it in 256 KiB blocks: under Wine every InternetReadFile
+ * costs about 65 us whatever its size, so that 4 KiB reads of a 512 MiB file
+ * ran at a fourteenth of curl's speed, and 256 KiB reads at curl's own. */
 #define INET_BLOCK 4096
+#define INET_FILE_BLOCK (256 * 1024)
 
 extern HINSTANCE inetInstance;
 
@@ -40,6 +45,7 @@ struct InetTransfer {
     int cancelFlag = 0;         /* 0 running, 1 worker finished, 2 Cancel */
     const char *shownName = ""; /* as the status text names it */
     const char *statusFormat = "";  /* "...%s...%u bytes read" */
+    DWORD blockSize = INET_BLOCK;
     DWORD total = 0;
     DWORD lastStatus = 0;
     /* Takes each block (block[count] may be written); false when the block

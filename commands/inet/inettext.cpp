@@ -1,3 +1,4 @@
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include "inettext.h"
@@ -90,6 +91,57 @@ void Inet_ShownUrl(const char *url, char *out, size_t size)
         }
     }
     Inet_Append(out, size, &used, url, strlen(url));
+}
+
+struct InetOrigin {
+    char scheme[16];
+    char host[INET_TEXT_SIZE];
+    unsigned long port;
+};
+
+/* The scheme, host and port of "scheme://[user[:password]@]host[:port]/...",
+ * lower-cased; false when the URL has none of that shape. */
+static bool Inet_Origin(const char *url, InetOrigin *origin)
+{
+    const char *separator = strstr(url, "://");
+    size_t schemeLength = separator ? (size_t)(separator - url) : 0;
+    if (schemeLength == 0 || schemeLength >= sizeof origin->scheme)
+        return false;
+    for (size_t i = 0; i < schemeLength; i++)
+        origin->scheme[i] = (char)tolower((unsigned char)url[i]);
+    origin->scheme[schemeLength] = '\0';
+    const char *authority = separator + 3;
+    size_t span = strcspn(authority, "/?#");
+    for (size_t i = span; i > 0; i--)
+        if (authority[i - 1] == '@') {
+            span -= i;
+            authority += i;
+            break;
+        }
+    const char *colon = (const char *)memchr(authority, ':', span);
+    size_t hostLength = colon ? (size_t)(colon - authority) : span;
+    if (hostLength == 0 || hostLength >= sizeof origin->host)
+        return false;
+    for (size_t i = 0; i < hostLength; i++)
+        origin->host[i] = (char)tolower((unsigned char)authority[i]);
+    origin->host[hostLength] = '\0';
+    origin->port = strcmp(origin->scheme, "https") == 0 ? 443 : strcmp(origin->scheme, "http") == 0 ? 80 : 0;
+    if (colon != NULL && colon + 1 < authority + span) {
+        origin->port = 0;
+        for (const char *c = colon + 1; c < authority + span; c++) {
+            if (*c < '0' || *c > '9' || origin->port > 65535)
+                return false;
+            origin->port = origin->port * 10 + (unsigned long)(*c - '0');
+        }
+    }
+    return true;
+}
+
+bool Inet_SameOrigin(const char *first, const char *second)
+{
+    InetOrigin a, b;
+    return Inet_Origin(first, &a) && Inet_Origin(second, &b) && strcmp(a.scheme, b.scheme) == 0 &&
+           strcmp(a.host, b.host) == 0 && a.port == b.port;
 }
 
 /* Copies the text into a name field; false when it does not fit. */

@@ -25,6 +25,11 @@ int Urlget_Headers(const char *user, const char *password, char *out, size_t siz
  * ("scheme://user:password@host/...") becomes "****".  Cut to fit. */
 void Inet_ShownUrl(const char *url, char *out, size_t size);
 
+/* True when both URLs name the same scheme, host and port (the scheme's
+ * own port when none is given), without regard to case: where credentials
+ * given for the first may also go. */
+bool Inet_SameOrigin(const char *first, const char *second);
+
 /* Where and as whom ftpget logs in. */
 struct FtpLogin {
     char server[INET_TEXT_SIZE];    /* the name connected to, without a port */

@@ -31,10 +31,13 @@ static void Inet_ShowStatus(InetTransfer *t)
 static DWORD WINAPI Inet_Worker(LPVOID parameter)
 {
     InetTransfer *t = (InetTransfer *)parameter;
-    char block[INET_BLOCK + 4];     /* room for a terminating NUL */
+    /* Room for a terminating NUL. */
+    char *block = (char *)HeapAlloc(GetProcessHeap(), 0, t->blockSize + 4);
+    if (block == NULL)
+        t->writeError = ERROR_NOT_ENOUGH_MEMORY;
     DWORD count = 0, shown = 0;
-    while (Inet_Flag(t) == CANCEL_RUNNING && InternetReadFile(t->source, block, INET_BLOCK, &count) &&
-           count > 0) {
+    while (block != NULL && Inet_Flag(t) == CANCEL_RUNNING &&
+           InternetReadFile(t->source, block, t->blockSize, &count) && count > 0) {
         if (!t->deliver(t, block, count))
             break;
         t->total += count;
@@ -49,6 +52,8 @@ static DWORD WINAPI Inet_Worker(LPVOID parameter)
             Inet_ShowStatus(t);
         UtilsCancelBoxSignal(t->cancelBox, CANCEL_STOPPED);
     }
+    if (block != NULL)
+        HeapFree(GetProcessHeap(), 0, block);
     return 0;
 }
 

@@ -33,8 +33,17 @@ struct UrlgetHeaders {
     ~UrlgetHeaders() { SecureZeroMemory(text, sizeof text); }
 };
 
+/* How many redirections urlget follows itself when it carries credentials. */
+#define URLGET_REDIRECTS 10
+
+static bool Urlget_IsRedirection(DWORD status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 struct UrlgetRun {
     const char *url;
+    bool credentials = false;
     char shownUrl[INET_TEXT_SIZE];  /* the URL without its password */
     const char *outputName = NULL;
     const char *mode = "wb";
@@ -63,8 +72,46 @@ struct UrlgetRun {
         UtilsCancelBoxText(transfer.cancelBox, status);
     }
 
+    HINTERNET Open();
     DWORD Fetch();
 };
+
+/* Always from the server, and not kept a second time in WinINet's cache:
+ * writing the cache copy made a large fetch take half as long again, and a
+ * cached page could stand in for a changed one. */
+#define URLGET_FLAGS (INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE)
+
+/* Opens the URL.  With credentials, redirections are followed here and not
+ * by WinINet, which would send them on to whatever host a server names:
+ * they go only to the scheme, host and port they were given for. */
+HINTERNET UrlgetRun::Open()
+{
+    if (!credentials)
+        return InternetOpenUrlA(session.h, url, headers.text, (DWORD)-1, URLGET_FLAGS, 0);
+    char current[INTERNET_MAX_URL_LENGTH];
+    lstrcpynA(current, url, sizeof current);
+    for (int hop = 0;; hop++) {
+        if (!Inet_SameOrigin(url, current)) {
+            UrlgetHeaders plain;
+            Urlget_Headers(NULL, NULL, plain.text, sizeof plain.text);
+            return InternetOpenUrlA(session.h, current, plain.text, (DWORD)-1, URLGET_FLAGS, 0);
+        }
+        HINTERNET opened = InternetOpenUrlA(session.h, current, headers.text, (DWORD)-1,
+                                            URLGET_FLAGS | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
+        DWORD status = 0, size = sizeof status;
+        if (opened == NULL || hop == URLGET_REDIRECTS ||
+            !HttpQueryInfoA(opened, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL) ||
+            !Urlget_IsRedirection(status))
+            return opened;
+        char location[INTERNET_MAX_URL_LENGTH], next[INTERNET_MAX_URL_LENGTH];
+        DWORD locationSize = sizeof location, nextSize = sizeof next;
+        if (!HttpQueryInfoA(opened, HTTP_QUERY_LOCATION, location, &locationSize, NULL) ||
+            !InternetCombineUrlA(current, location, next, &nextSize, ICU_NO_ENCODE))
+            return opened;
+        InternetCloseHandle(opened);
+        lstrcpynA(current, next, sizeof current);
+    }
+}
 
 DWORD UrlgetRun::Fetch()
 {
@@ -84,7 +131,7 @@ DWORD UrlgetRun::Fetch()
         return 2;
     }
     Status("Opening URL");
-    request.h = InternetOpenUrlA(session.h, url, headers.text, (DWORD)-1, 0, 0);
+    request.h = Open();
     if (request.h == NULL) {
         ShowMessage("Error opening URL \"%s\"; error was:\r\n%s", shownUrl, SystemErrorText().text);
         return 2;
@@ -97,6 +144,7 @@ DWORD UrlgetRun::Fetch()
     transfer.shownName = shownUrl;
     transfer.statusFormat = "Fetching %s\r\n%u bytes read";
     transfer.deliver = output ? Inet_WriteBlock : Urlget_ShowBlock;
+    transfer.blockSize = output ? INET_FILE_BLOCK : INET_BLOCK;
     transfer.target = output ? (void *)output : (void *)displayBox;
     if (!Inet_RunTransfer(&transfer, &request)) {
         ShowMessage("Cannot create worker thread.");
@@ -155,6 +203,7 @@ KORV_COMMAND(Urlget)
     Inet_ShownUrl(run.url, run.shownUrl, sizeof run.shownUrl);
     if (count >= 2 && strcmp(operand[1], ".") != 0)
         run.outputName = operand[1];
+    run.credentials = count == 4;
     if (!Urlget_Headers(count == 4 ? operand[2] : NULL, count == 4 ? operand[3] : NULL,
                         run.headers.text, sizeof run.headers.text)) {
         ShowMessage("Command urlget: The user name and password may be at most 164 characters together.");

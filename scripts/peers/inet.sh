@@ -10,7 +10,8 @@
 #   KORV_FTP_PROXY     127.0.0.1:<port> (the user@host proxy)
 #   KORV_FTP_PROXY_LOG the proxy's record of the logins it relayed
 #   KORV_INET_DIR      the peers' folder (files/ served over HTTP, ftp/ over FTP)
-KORV_PEER_PACKAGES+=(tinyproxy python3-pyftpdlib curl)
+KORV_INET_PACKAGES=(tinyproxy python3-pyftpdlib curl)
+KORV_PEER_PACKAGES+=("${KORV_INET_PACKAGES[@]}")
 KORV_PEER_STARTS+=(korv_start_inet)
 
 KORV_INET_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/inet

@@ -212,3 +212,25 @@ TEST(Urlget, ThePasswordIsNeverShown)
             EXPECT_EQ(t.find(secret), std::string::npos) << t;
     }
 }
+
+struct RedirectCase {
+    const char *host;
+    bool credentialsFollow;
+};
+
+/* The credentials go with a redirection only to the host they were given
+ * for. */
+TEST(Urlget, CredentialsFollowARedirectionOnlyToTheSameHost)
+{
+    std::string dir = FreshDir("urlget_redirect");
+    const RedirectCase cases[] = { { "127.0.0.1", true }, { "localhost", false } };
+    for (const RedirectCase &c : cases) {
+        std::string out = dir + "\\" + c.host + ".txt";
+        Fetch fetch("urlget " + Url(std::string("/redirect/") + c.host + "/headers") + " " + out + " korv s3cret");
+        EXPECT_EQ(fetch.Exit(), 0u) << c.host;
+        std::string headers = ReadFileText(out);
+        EXPECT_NE(headers.find("User-Agent: QelInternet"), std::string::npos) << c.host << "\n" << headers;
+        EXPECT_EQ(headers.find("Authorization: basic a29ydjpzM2NyZXQ=") != std::string::npos, c.credentialsFollow)
+            << c.host << "\n" << headers;
+    }
+}

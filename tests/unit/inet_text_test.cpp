@@ -135,3 +135,22 @@ TEST(FtpgetLogin, NamesThatDoNotFitAreRefused)
     EXPECT_EQ(Ftp_LoginRules(std::string(245, 's').c_str(), ".", ".", true, "gate", "me", &login), FTP_LOGIN_OK);
     EXPECT_EQ(strlen(login.login), 255u);
 }
+
+TEST(InetSameOrigin, SchemeHostAndPortWithTheirDefaults)
+{
+    const struct { const char *a, *b; bool same; } cases[] = {
+        { "http://Host/a", "HTTP://host/b?c", true },
+        { "http://host/", "http://host:80/x", true },
+        { "https://host/", "https://host:443", true },
+        { "http://user:pw@host:8080/", "http://host:8080/other", true },
+        { "http://host/", "https://host/", false },
+        { "http://host/", "http://host:8080/", false },
+        { "http://127.0.0.1:5000/", "http://localhost:5000/", false },
+        { "http://host/", "http://host.evil/", false },
+        { "http://host/@evil/", "http://evil/", false },
+        { "http://host/", "/relative", false },
+        { "http://host:99999999999/", "http://host:99999999999/", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Inet_SameOrigin(c.a, c.b), c.same) << c.a << " " << c.b;
+}

@@ -7,6 +7,7 @@
     /missing           404 with a short text body
     /slow/<bytes>      a body sent in 4 KiB pieces 20 ms apart
     /files/<name>      a file of the peer's files folder (benchmarks)
+    /redirect/<host>/<path>  302 to http://<host>:<this port>/<path>
 
 Usage: http_server.py <folder>; the port it chose is written to
 <folder>/http.port once it listens.
@@ -73,6 +74,12 @@ class Handler(BaseHTTPRequestHandler):
                     time.sleep(0.02)
             except OSError:
                 pass  # the client went away: a cancelled fetch
+        elif path.startswith("/redirect/"):
+            host, _, rest = path[len("/redirect/"):].partition("/")
+            self.send_response(302)
+            self.send_header("Location", "http://%s:%d/%s" % (host, self.server.server_address[1], rest))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         elif path.startswith("/files/") and "/" not in path[len("/files/"):]:
             name = os.path.join(FOLDER, "files", path[len("/files/"):])
             if not os.path.isfile(name):
