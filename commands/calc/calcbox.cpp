@@ -165,7 +165,7 @@ static INT_PTR CALLBACK CalcBoxProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 /* One calculator on the command's thread, until its window has closed.
  * The record is released unread: the calculator takes no arguments. */
-static DWORD Calc_Run(LPVOID record)
+KORV_COMMAND(Calculator)
 {
     CalcWindow *calc = (CalcWindow *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *calc);
     if (calc == NULL) {
@@ -180,17 +180,12 @@ static DWORD Calc_Run(LPVOID record)
     return 0;
 }
 
-KORV_COMMAND(Calculator)
-{
-    return Calc_Run(record);
-}
-
 KORV_COMMAND(Calc)
 {
-    return Calc_Run(record);
+    return Calculator(record);
 }
 
 KORV_COMMAND(Hp)
 {
-    return Calc_Run(record);
+    return Calculator(record);
 }

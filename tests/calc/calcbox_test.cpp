@@ -58,8 +58,12 @@ struct Calculator {
                 WaitGone(box);
                 return false;
             }
-            if (!IsWindow(dialog) || !IsWindowVisible(dialog))
+            /* EXIT and QUIT hide the window at once; it goes when the rest
+             * of the line has run. */
+            if (!IsWindow(dialog))
                 return true;
+            if (!IsWindowVisible(dialog))
+                return false;
             DWORD start = 1, end = 0;
             SendMessageA(entry, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
             return start == 0 && end == (DWORD)GetWindowTextLengthA(entry);
@@ -143,6 +147,7 @@ TEST_P(CalcWindowLines, ShowWhatTheUserSees)
     Calculator calc;
     ASSERT_NE(calc.dialog, nullptr);
     EXPECT_EQ(calc.EnterLines(c.typed), c.messages);
+    EXPECT_EQ(FocusOf(calc.dialog), calc.entry) << "typing goes on in the entry field";
     EXPECT_EQ(calc.Entry(), c.entry);
     EXPECT_EQ(calc.Stack(), c.stack);
     EXPECT_EQ(calc.Memory(), CalcMemoryList(c.memory));
