@@ -2,7 +2,8 @@
  * Runs one basic-library command as the host does and prints how many
  * milliseconds passed until its report was ready (its display box filled
  * and enabled) or, for a quiet command, until it ended.  The box is then
- * closed with OK.  Usage: bench_api_command "<typed line>"
+ * closed with OK.  Usage: bench_api_command "<typed line>" [<library>]
+ * (the basic library unless another command library is named).
  */
 #include <stdio.h>
 #include <string.h>
@@ -23,8 +24,10 @@ static BOOL CALLBACK Bench_FindReadyBox(HWND window, LPARAM parameter)
     GetClassNameA(window, name, sizeof name);
     if (strcmp(name, "DisplayBoxWClass") != 0)
         return TRUE;
+    /* Visible too: a box opened before the work (reconcile's) is made with
+     * its buttons enabled and shown once they are disabled. */
     HWND ok = FindWindowExA(window, NULL, "Button", "OK");
-    if (ok != NULL && IsWindowEnabled(ok)) {
+    if (ok != NULL && IsWindowEnabled(ok) && IsWindowVisible(window)) {
         ((BoxSearch *)parameter)->box = window;
         return FALSE;
     }
@@ -33,9 +36,9 @@ static BOOL CALLBACK Bench_FindReadyBox(HWND window, LPARAM parameter)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
-    HMODULE api = LoadLibraryA("korvapi.dll");
+    HMODULE api = LoadLibraryA(argc == 3 ? argv[2] : "korvapi.dll");
     CommandRecord *record = (CommandRecord *)HeapAlloc(GetProcessHeap(), 0, sizeof *record);
     if (api == NULL || record == NULL || !ParseCommandLine(argv[1], record))
         return 2;
