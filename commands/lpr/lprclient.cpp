@@ -11,7 +11,11 @@
 #include "korvfmt.h"
 
 #define LPR_CAPTION "LPR"
-#define LPR_DATA_BLOCK 4096
+/* The data file goes in blocks of 64 KiB: under Wine each send costs about
+ * 60 microseconds whatever its size, so 4 KiB blocks held a 64 MiB job to
+ * a tenth of the server's own client (1,050 against 97 ms), while 64 KiB
+ * blocks bring it to six tenths (150 ms); 256 KiB gained nothing more. */
+#define LPR_DATA_BLOCK 65536
 
 int Lpr_ServerPort(void)
 {
