@@ -28,7 +28,7 @@ void Api_Format(char *out, size_t size, const char *format, ...)
  * (its numbers, 12000 and up, are not the system's). */
 SystemErrorText::SystemErrorText()
 {
-    const DWORD size = 512;
+    const DWORD size = sizeof text < 512 ? sizeof text : 512;
     DWORD error = GetLastError();
     lstrcpynA(text, "<unknown error>", size);
     if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,

@@ -42,6 +42,7 @@ korv_start_inet() {
     mkdir -p "$dir"/{log,files,ftp/pub}
     export KORV_INET_DIR=$dir
     korv_inet_pattern 10000 "$dir/ftp/ten.bin"
+    korv_inet_pattern $((2 << 20)) "$dir/ftp/two-mib.bin"
     printf 'read me\n' >"$dir/ftp/pub/readme.txt"
 
     local http ftp ftpproxy

@@ -38,6 +38,16 @@ TEST(Ftpget, FetchesAFileAnonymouslyOrAsAUserWithItsProgress)
     }
 }
 
+TEST(Ftpget, TheCancelBoxTellsEachStep)
+{
+    std::string out = FreshDir("ftpget_steps") + "\\ten.bin";
+    Fetch fetch("ftpget " + Server() + " . . ten.bin " + out);
+    EXPECT_EQ(fetch.Exit(), 0u);
+    EXPECT_EQ(fetch.Texts(), (std::vector<std::string>{ "ftpget", "", "Opening 127.0.0.1", "Logging in to 127.0.0.1",
+                                                        "Opening file ten.bin",
+                                                        "Reading ten.bin\r\n10000 bytes read" }));
+}
+
 TEST(Ftpget, TheOutputNameIsTheInputNameWithItsDirectory)
 {
     std::string dir = FreshDir("ftpget_samename");

@@ -32,6 +32,18 @@ TEST(Urlget, WritesTheBodyAsBinaryOrWithLineFeedsAsCrLf)
     }
 }
 
+TEST(Urlget, TheCancelBoxTellsEachStep)
+{
+    std::string out = FreshDir("urlget_steps") + "\\text.txt";
+    Fetch fetch("urlget " + Url("/text.txt") + " " + out);
+    EXPECT_EQ(fetch.Exit(), 0u);
+    std::string opening = "Opening " + Url("/text.txt");
+    EXPECT_EQ(fetch.Texts(), (std::vector<std::string>{ "urlget", opening,
+                                                        opening + "\r\nInitialising Internet library",
+                                                        opening + "\r\nOpening URL",
+                                                        "Fetching " + Url("/text.txt") + "\r\n18 bytes read" }));
+}
+
 /* Each 4 KiB block goes to the box as a text of its own, so the box shows
  * every block up to its first NUL; the file gets every byte. */
 TEST(Urlget, ADisplayBoxShowsEachBlockUpToItsFirstNul)
@@ -116,6 +128,15 @@ TEST(Urlget, GoesThroughAProxyAndReportsADeadOne)
     MsgBoxInfo message = refused.Message();
     EXPECT_EQ(message.text, "Error opening URL \"" + Url("/headers") + "\"; error was:\r\n" + WinInetText(12029));
     EXPECT_EQ(refused.Exit(), 2u);
+}
+
+/* Wine's WinINet takes an empty proxy name as no proxy at all. */
+TEST(Urlget, AProxySwitchWithoutANameStillFetches)
+{
+    std::string out = FreshDir("urlget_emptyproxy") + "\\headers.txt";
+    Fetch fetch("urlget -p " + Url("/headers") + " " + out);
+    EXPECT_EQ(fetch.Exit(), 0u);
+    EXPECT_NE(ReadFileText(out).find("User-Agent: QelInternet"), std::string::npos) << ReadFileText(out);
 }
 
 TEST(Urlget, ARefusedConnectionShowsWinInetsOwnText)

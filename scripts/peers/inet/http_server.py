@@ -6,6 +6,7 @@
     /auth/secret.txt   needs basic authorisation as korv:s3cret (else 401)
     /missing           404 with a short text body
     /slow/<bytes>      a body sent in 4 KiB pieces 20 ms apart
+    /pattern/<bytes>   the same body at once
     /files/<name>      a file of the peer's files folder (benchmarks)
     /redirect/<host>/<path>  302 to http://<host>:<this port>/<path>
 
@@ -74,6 +75,8 @@ class Handler(BaseHTTPRequestHandler):
                     time.sleep(0.02)
             except OSError:
                 pass  # the client went away: a cancelled fetch
+        elif path.startswith("/pattern/"):
+            self.answer(200, pattern(int(path[len("/pattern/"):])))
         elif path.startswith("/redirect/"):
             host, _, rest = path[len("/redirect/"):].partition("/")
             self.send_response(302)
