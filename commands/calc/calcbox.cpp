@@ -138,9 +138,11 @@ static void CalcBox_Evaluate(CalcWindow *calc)
 
 static BOOL CalcBox_OnCommand(HWND dialog, int id)
 {
+    CalcWindow *calc = CalcBox_Window(dialog);
     switch (id) {
     case IDOK:
-        CalcBox_Evaluate(CalcBox_Window(dialog));
+        if (calc != NULL)
+            CalcBox_Evaluate(calc);
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, 0);

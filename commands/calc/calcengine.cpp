@@ -2,8 +2,8 @@
  * The calculator's stack, its tokens and its words.  Every failure is shown
  * at once and leaves the state as the word promises; evaluation then goes
  * on with the next token.  The state is always complete before a message
- * is shown, because the message box runs the thread's other messages (a
- * second Enter in the same window evaluates while the box is open).
+ * is shown, because the message box runs the thread's other messages
+ * while it is open.
  */
 #include <float.h>
 #include <math.h>
