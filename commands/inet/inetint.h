@@ -18,8 +18,9 @@
 #define INET_AGENT "QelInternet"
 /* A display box takes the data in 4 KiB blocks, each shown up to its first
  * NUL.  A file takes it in 256 KiB blocks: under Wine every InternetReadFile
- * costs about 65 us whatever its size, so that 4 KiB reads of a 512 MiB file
- * ran at a fourteenth of curl's speed, and 256 KiB reads at curl's own. */
+ * costs about 65 us besides the data it moves, so that 4 KiB reads of a
+ * 512 MiB file ran at a fourteenth of curl's speed, 256 KiB reads at about
+ * curl's own (bench/inet). */
 #define INET_BLOCK 4096
 #define INET_FILE_BLOCK (256 * 1024)
 
@@ -29,7 +30,6 @@ extern HINSTANCE inetInstance;
 struct InetHandle {
     HINTERNET h = NULL;
     InetHandle() = default;
-    explicit InetHandle(HINTERNET handle) : h(handle) {}
     ~InetHandle() { Close(); }
     InetHandle(const InetHandle &) = delete;
     InetHandle &operator=(const InetHandle &) = delete;
@@ -57,8 +57,8 @@ struct InetTransfer {
 
 /* Runs the transfer's worker and dispatches the thread's messages until
  * the flag leaves 0; after a Cancel the source is closed, which ends a read
- * in progress.  Returns once the worker has stopped;
- * 0 when it could not be started. */
+ * in progress.  Returns once the worker has stopped; 0 when it could not be
+ * started. */
 int Inet_RunTransfer(InetTransfer *transfer, InetHandle *source);
 
 /* The session: through the proxy (whose name may be empty) or direct. */

@@ -8,11 +8,10 @@
  */
 #include <stdio.h>
 #include "inetint.h"
-#include "korvfmt.h"
 
-/* The cancel box text is a message handled on the command's thread:
- * setting it for every 4 KiB block cost more than the transfer itself, and
- * nobody reads a count that changes faster than this. */
+/* Each cancel box text is a message sent to the command's thread (about
+ * 120 us under Wine); once a block it would be paid thousands of times a
+ * second, and nobody reads a count that changes faster than this. */
 #define INET_STATUS_MS 50
 
 static int Inet_Flag(const InetTransfer *t)

@@ -26,8 +26,8 @@ static bool Urlget_ShowBlock(InetTransfer *t, char *block, DWORD count)
     return true;
 }
 
-/* The headers, with the credentials of user and password when given; the
- * plain and encoded credentials are wiped when they have been used. */
+/* The request headers, wiped when they are done with: they may carry the
+ * encoded credentials. */
 struct UrlgetHeaders {
     char text[INET_TEXT_SIZE];
     ~UrlgetHeaders() { SecureZeroMemory(text, sizeof text); }
@@ -68,7 +68,7 @@ struct UrlgetRun {
     void Status(const char *step)
     {
         char status[INET_TEXT_SIZE];
-        Api_Format(status, sizeof status, step ? "Opening %s\r\n%s" : "Opening %s", shownUrl, step);
+        Api_Format(status, sizeof status, "Opening %s\r\n%s", shownUrl, step);
         UtilsCancelBoxText(transfer.cancelBox, status);
     }
 

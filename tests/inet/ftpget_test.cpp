@@ -59,7 +59,9 @@ TEST(Ftpget, TheOutputNameIsTheInputNameWithItsDirectory)
 }
 
 /* The proxy is told the real server in the login name; an empty password
- * becomes the Windows login name and "@". */
+ * becomes the Windows login name and "@".  Wine's WinINet opens an FTP
+ * connection itself whatever proxy the session names, so the connection
+ * reaches the user@host proxy as it would reach any FTP server. */
 TEST(Ftpget, LogsInThroughAUserAtHostProxy)
 {
     std::string out = FreshDir("ftpget_proxy") + "\\ten.bin";
