@@ -49,18 +49,6 @@ static int Lpr_TextArgument(char *out, size_t size, const char *argument, int nu
     return UtilsCheckArgNull(out, number, name);
 }
 
-/* lpr and lprm look at their first argument only.  The index of the first
- * operand, or 0 when a switch has ended the command with *exit. */
-static int Lpr_OneSwitch(CommandRecord *r, const char *name, const char *usage, DWORD *exit)
-{
-    int index = 1;
-    char letter = UtilsGetFlag(r->argv, r->argc, &index, NULL);
-    if (letter == 0)
-        return index;
-    *exit = Lpr_EndingSwitch(name, usage, letter);
-    return 0;
-}
-
 /* The server and queue operands that every command starts with. */
 struct LprTarget {
     char server[LPR_TEXT_SIZE];
@@ -73,6 +61,21 @@ struct LprTarget {
         return UtilsCheckArgc(r->argc - index, count, count, name) &&
                Lpr_TextArgument(server, sizeof server, r->argv[index], 1, name) &&
                Lpr_TextArgument(queue, sizeof queue, r->argv[index + 1], 2, name);
+    }
+
+    /* lpr and lprm: the one switch they look at (the first argument), then
+     * exactly three operands.  The index of the first operand, or 0 when
+     * the command is to end with *exit. */
+    int ReadAfterOneSwitch(CommandRecord *r, const char *name, const char *usage, DWORD *exit)
+    {
+        int index = 1;
+        char letter = UtilsGetFlag(r->argv, r->argc, &index, NULL);
+        if (letter != 0) {
+            *exit = Lpr_EndingSwitch(name, usage, letter);
+            return 0;
+        }
+        *exit = 1;
+        return Read(r, index, 3, name) ? index : 0;
     }
 };
 
@@ -134,16 +137,13 @@ static void Lpr_Header(char *header, const char *format, ...)
 KORV_COMMAND(Lpr)
 {
     OwnedRecord command(record);
-    CommandRecord *r = command.r;
-    DWORD exit = 0;
-    int index = Lpr_OneSwitch(r, "LPR", lprUsage, &exit);
+    LprTarget target;
+    DWORD exit;
+    int index = target.ReadAfterOneSwitch(command.r, "LPR", lprUsage, &exit);
     if (index == 0)
         return exit;
-
-    LprTarget target;
     char file[LPR_PATH_SIZE];
-    if (!target.Read(r, index, 3, "LPR") ||
-        !Lpr_TextArgument(file, sizeof file, r->argv[index + 2], 3, "LPR"))
+    if (!Lpr_TextArgument(file, sizeof file, command.r->argv[index + 2], 3, "LPR"))
         return 1;
     char user[LPR_TEXT_SIZE];
     Lpr_UserName(user);
@@ -182,18 +182,15 @@ KORV_COMMAND(Lpq)
 KORV_COMMAND(Lprm)
 {
     OwnedRecord command(record);
-    CommandRecord *r = command.r;
-    DWORD exit = 0;
-    int index = Lpr_OneSwitch(r, "LPRM", lprmUsage, &exit);
+    LprTarget target;
+    DWORD exit;
+    int index = target.ReadAfterOneSwitch(command.r, "LPRM", lprmUsage, &exit);
     if (index == 0)
         return exit;
-
-    LprTarget target;
-    if (!target.Read(r, index, 3, "LPRM"))
-        return 1;
+    const char *number = command.r->argv[index + 2];
     int32_t job;
-    if (!LprParseJobNumber(r->argv[index + 2], &job)) {
-        ShowMessage("%s is not a valid number", r->argv[index + 2]);
+    if (!LprParseJobNumber(number, &job)) {
+        ShowMessage("%s is not a valid number", number);
         return 1;
     }
     LprReplyBuffer reply;

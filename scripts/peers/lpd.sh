@@ -49,7 +49,15 @@ korv_lprng() {
         "$KORV_LPD_DIR/etc" "$path" "$@"
 }
 
+# Starts both servers.  One that cannot start is reported and left out:
+# the tests that need it then fail on its missing port, the others run.
 korv_start_lpd() {
+    korv_start_lprng_lpd "$1" || echo "LPD peer: LPRng's lpd is not running" >&2
+    korv_start_lpd_script "$1" || echo "LPD peer: the scripted server is not running" >&2
+    return 0
+}
+
+korv_start_lprng_lpd() {
     local dir=$1/lpd port=5150
     korv_fetch_lprng || return 1
     while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
@@ -101,7 +109,9 @@ CONF
     korv_lprng lpc -P hold stop >>"$dir/lpc.out" 2>&1 ||
         { echo "lpc stop hold failed (see $dir/lpc.out)" >&2; return 1; }
     export KORV_LPD_PORT=$port
+}
 
+korv_start_lpd_script() {
     local script=$1/lpdscript
     rm -rf "$script"
     mkdir -p "$script"
