@@ -1,5 +1,6 @@
-# The basic library's dir -d and copy -d against ls -lR and cp -r on the
-# same trees.  Sourced by bench/run.sh.
+# The basic library's dir -d and copy -d against ls -lR, cp -r, the fewest
+# Win32 calls that copy the same tree and Wine's own xcopy; the overwrite
+# path of copy beside the path of a new target.  Sourced by bench/run.sh.
 api_dir=$work/api
 mkdir -p "$api_dir"
 api_win="Z:$(echo "$api_dir" | tr / '\\')"
@@ -41,14 +42,26 @@ peer=$(peer_ms 5 ":" "ls -lR '$api_dir/big'")
 row "dir -d, 50,000 files in 500 directories (<= 4)" "ls -lR" "$ours" "$peer" "$(ratio "$ours" "$peer")"
 
 api_tree "$api_dir/small" 100 100
-ours=$(api_ms 3 "rm -rf '$api_dir/out'" "copy -d -q -w0 $api_win\\small $api_win\\out")
+small_win="$api_win\\small" out_win="$api_win\\out"
+# At the default question level, as a user types it.
+ours=$(api_ms 5 "rm -rf '$api_dir/out'" "copy -d -q $small_win $out_win")
 peer=$(peer_ms 3 "rm -rf '$api_dir/out'" "cp -r '$api_dir/small' '$api_dir/out'")
-row "copy -d, 10,000 small files (<= 3)" "cp -r" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+row "copy -d, 10,000 small files" "cp -r" "$ours" "$peer" "$(ratio "$ours" "$peer")"
 # The least any Win32 copy does per file (copy_floor.cpp): what Wine makes
 # those calls cost, against cp -r's whole cost.
-floor=$(win_ms 3 "rm -rf '$api_dir/out'" "$bin/bench_api_copy_floor.exe" "$api_win\\small" "$api_win\\out")
+floor=$(win_ms 5 "rm -rf '$api_dir/out'" "$bin/bench_api_copy_floor.exe" "$small_win" "$out_win")
 row "copy -d floor: the Win32 calls alone, 10,000 files" "cp -r" "$floor" "$peer" "$(ratio "$floor" "$peer")"
-row "copy -d / its floor" "the floor" "$ours" "$floor" "$(ratio "$ours" "$floor")"
+row "copy -d / its floor (<= 1.1)" "the floor" "$ours" "$floor" "$(ratio "$ours" "$floor")"
+# The platform's own copy under the same runtime, process start included.
+xcopy=$(peer_ms 3 "rm -rf '$api_dir/out'" "wine xcopy /E /I /Q /Y '$small_win' '$out_win'")
+row "copy -d / xcopy (< 1)" "xcopy /E /I /Q /Y" "$ours" "$xcopy" "$(ratio "$ours" "$xcopy")"
+# The overwrite path: every target is there, so each copy is written beside
+# its target and then takes its place.
+rm -rf "$api_dir/out"; cp -r "$api_dir/small" "$api_dir/out"
+over=$(api_ms 5 ":" "copy -d -q -w0 $small_win\\*.* $out_win")
+row "copy -d -w0 over the same tree (overwrite path)" "copy -d, new tree" "$over" "$ours" "$(ratio "$over" "$ours")"
+xover=$(peer_ms 3 ":" "wine xcopy /E /I /Q /Y '$small_win' '$out_win'")
+row "copy -d -w0 over the same tree / xcopy over it" "xcopy /E /I /Q /Y" "$over" "$xover" "$(ratio "$over" "$xover")"
 rm -rf "$api_dir/out" "$api_dir/big" "$api_dir/small"
 
 head -c $((1 << 30)) /dev/urandom > "$api_dir/large.bin"
@@ -57,4 +70,8 @@ cmp -s "$api_dir/large.bin" "$api_dir/out.bin" || echo "copy: the 1 GiB copy dif
 peer=$(peer_ms 3 "rm -f '$api_dir/out.bin'" "cp '$api_dir/large.bin' '$api_dir/out.bin'")
 row "copy, one 1 GiB file (<= 3; throughput >= 0.7 of cp)" "cp" "$ours" "$peer" "$(ratio "$ours" "$peer")"
 row "copy, one 1 GiB file: throughput / cp's" "cp" "$ours" "$peer" "$(ratio "$peer" "$ours")"
+# Over an existing 1 GiB file: written beside it, then put in its place.
+over=$(api_ms 3 ":" "copy -q -w0 $api_win\\large.bin $api_win\\out.bin")
+cmp -s "$api_dir/large.bin" "$api_dir/out.bin" || echo "copy: the 1 GiB overwrite differs from its source" >&2
+row "copy -w0 over a 1 GiB file (overwrite path)" "copy, new target" "$over" "$ours" "$(ratio "$over" "$ours")"
 rm -rf "$api_dir"

@@ -20,6 +20,7 @@ struct TransferRun {
     int level = 2;
     bool stopOnError = true;
     bool readOnlyAgreed = false;    /* "Yes to &All" given for read-only targets */
+    bool lastTargetExisted = false;
     int count = 0;
     char *block = NULL;
 
@@ -151,11 +152,11 @@ static bool Transfer_Write(HANDLE out, const char *data, DWORD size)
 }
 
 /* Copies the data from in to out, then gives out the source's last-write
- * time and attributes through its handle (a path call would cost another
- * open) and closes it, which can be where a full disk shows.  false after
- * a message, or when cancelled. */
+ * time and attributes as its directory entry found them (asking the open
+ * source, or the paths, would cost Wine a server call per file) through
+ * its handle.  false after a message, or when cancelled. */
 static bool Transfer_Blocks(TransferRun &run, HANDLE in, HANDLE out, const char *source,
-                            const char *target, DWORD attributes)
+                            const char *target, const WIN32_FIND_DATAA &found)
 {
     bool ok = true;
     for (;;) {
@@ -180,25 +181,48 @@ static bool Transfer_Blocks(TransferRun &run, HANDLE in, HANDLE out, const char 
             break;
         }
     }
-    FILETIME written;
-    if (ok && GetFileTime(in, NULL, NULL, &written)) {
+    if (ok) {
         FILE_BASIC_INFO basic;
         memset(&basic, 0, sizeof basic);
-        basic.LastWriteTime.LowPart = written.dwLowDateTime;
-        basic.LastWriteTime.HighPart = (LONG)written.dwHighDateTime;
+        basic.LastWriteTime.LowPart = found.ftLastWriteTime.dwLowDateTime;
+        basic.LastWriteTime.HighPart = (LONG)found.ftLastWriteTime.dwHighDateTime;
         /* The file was just created and has the archive attribute alone; 0
          * leaves the attributes as they are, which spares Wine four system
          * calls. */
-        DWORD carried = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
+        DWORD carried = found.dwFileAttributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
         basic.FileAttributes = carried == FILE_ATTRIBUTE_ARCHIVE ? 0
                              : carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
         SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
     }
+    return ok;
+}
+
+/* Closes a written file; the close can be where a full disk shows. */
+static bool Transfer_Close(TransferRun &run, HANDLE out, const char *target, bool ok)
+{
     if (!CloseHandle(out) && ok) {
         Transfer_WriteFailed(run, target);
-        ok = false;
+        return false;
     }
     return ok;
+}
+
+/* The complete copy takes the target's place through its own handle, still
+ * open: MoveFileExA would first open it again by name, which costs Wine
+ * more than the copy of a small file.  Every block was accepted by then. */
+static bool Transfer_RenameOver(HANDLE out, const char *target)
+{
+    struct {
+        FILE_RENAME_INFO info;
+        WCHAR room[API_PATH_SIZE];
+    } rename;
+    memset(&rename, 0, sizeof rename);
+    int length = MultiByteToWideChar(CP_ACP, 0, target, -1, rename.info.FileName, API_PATH_SIZE + 1);
+    if (length <= 0)
+        return false;
+    rename.info.ReplaceIfExists = TRUE;
+    rename.info.FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
+    return SetFileInformationByHandle(out, FileRenameInfo, &rename, sizeof rename) != 0;
 }
 
 /* A new file beside the target, in the same folder, that a copy is written
@@ -213,7 +237,8 @@ static HANDLE Transfer_CreateBeside(const char *target, char *temporary)
     for (DWORD i = 0; i < 64; i++) {
         Api_Format(temporary, API_PATH_SIZE, roomy ? "%s\\~kv%04X.tmp" : "%s\\~%04X", directory,
                    (unsigned)((seed + i * 40503u) & 0xFFFF));
-        HANDLE out = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        HANDLE out = CreateFileA(temporary, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
         DWORD error = GetLastError();
         if (out != INVALID_HANDLE_VALUE || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS))
             return out;
@@ -226,7 +251,7 @@ static HANDLE Transfer_CreateBeside(const char *target, char *temporary)
  * leaves the old file exactly as it was.  A read-only target (which the
  * user has agreed to replace) loses its attribute only for the exchange. */
 static bool Transfer_Replace(TransferRun &run, HANDLE in, const char *source, const char *target,
-                             DWORD attributes, DWORD existing)
+                             const WIN32_FIND_DATAA &found, DWORD existing)
 {
     char temporary[API_PATH_SIZE];
     HANDLE out = Transfer_CreateBeside(target, temporary);
@@ -234,21 +259,19 @@ static bool Transfer_Replace(TransferRun &run, HANDLE in, const char *source, co
         Transfer_CannotCreate(run, target);
         return false;
     }
-    bool ok = Transfer_Blocks(run, in, out, source, target, attributes);
-    if (ok) {
-        bool readOnly = (existing & FILE_ATTRIBUTE_READONLY) != 0;
-        if (readOnly)
-            SetFileAttributesA(target, existing & ~FILE_ATTRIBUTE_READONLY);
-        if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-            DWORD error = GetLastError();
-            if (readOnly)
-                SetFileAttributesA(target, existing);
-            SetLastError(error);
-            Transfer_CannotCreate(run, target);
-            ok = false;
-        }
+    bool ok = Transfer_Blocks(run, in, out, source, target, found);
+    bool readOnly = (existing & FILE_ATTRIBUTE_READONLY) != 0;
+    if (ok && readOnly)
+        SetFileAttributesA(target, existing & ~FILE_ATTRIBUTE_READONLY);
+    bool renamed = ok && Transfer_RenameOver(out, target);
+    ok = Transfer_Close(run, out, target, ok);
+    if (ok && !renamed && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
+        Transfer_CannotCreate(run, target);
+        ok = false;
     }
-    if (!ok)
+    if (!ok && readOnly)
+        SetFileAttributesA(target, existing);
+    if (!ok && !renamed)
         DeleteFileA(temporary);
     return ok;
 }
@@ -277,13 +300,15 @@ static HANDLE Transfer_OpenSource(TransferRun &run, const char *source)
  * closed (which made a 1 GiB copy take 1.6 times as long, and a small
  * file's close twice as long).  Below level 3 no question is asked about
  * a new target, so the existence check is spent only where a file is
- * really there. */
+ * really there: first where the last target was there too (a tree copied
+ * over its earlier copy), else only when the creation finds one. */
 static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const char *target,
-                         DWORD attributes)
+                         const WIN32_FIND_DATAA &found)
 {
     DWORD existing = INVALID_FILE_ATTRIBUTES;
-    if (run.level >= 3)
+    if (run.level >= 3 || run.lastTargetExisted)
         existing = GetFileAttributesA(target);
+    run.lastTargetExisted = existing != INVALID_FILE_ATTRIBUTES;
     if (existing == INVALID_FILE_ATTRIBUTES) {
         if (run.level >= 3) {
             int answer = Transfer_Confirm(run, source, target, existing);
@@ -292,7 +317,7 @@ static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const 
         }
         HANDLE out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (out != INVALID_HANDLE_VALUE) {
-            if (Transfer_Blocks(run, in, out, source, target, attributes))
+            if (Transfer_Close(run, out, target, Transfer_Blocks(run, in, out, source, target, found)))
                 return 1;
             DeleteFileA(target);
             return -1;
@@ -300,6 +325,7 @@ static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const 
         DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
             existing = GetFileAttributesA(target);
+        run.lastTargetExisted = existing != INVALID_FILE_ATTRIBUTES;
         if (existing == INVALID_FILE_ATTRIBUTES) {
             SetLastError(error);
             Transfer_CannotCreate(run, target);
@@ -317,12 +343,13 @@ static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const 
         Transfer_CannotCreate(run, target);
         return -1;
     }
-    return Transfer_Replace(run, in, source, target, attributes, existing) ? 1 : -1;
+    return Transfer_Replace(run, in, source, target, found, existing) ? 1 : -1;
 }
 
-/* attributes: the source's, from the walk's directory entry (looking
- * them up again by path would cost a path lookup under Wine). */
-static bool Transfer_File(TransferRun &run, const char *source, const char *target, DWORD attributes)
+/* found: the source's directory entry, whose attributes and time the copy
+ * is given. */
+static bool Transfer_File(TransferRun &run, const char *source, const char *target,
+                          const WIN32_FIND_DATAA &found)
 {
     if (run.block == NULL &&
         (run.block = (char *)HeapAlloc(GetProcessHeap(), 0, TRANSFER_BLOCK)) == NULL) {
@@ -339,7 +366,7 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
     HANDLE in = Transfer_OpenSource(run, source);
     if (in == INVALID_HANDLE_VALUE)
         return false;
-    int copied = Transfer_Copy(run, in, source, target, attributes);
+    int copied = Transfer_Copy(run, in, source, target, found);
     CloseHandle(in);
     if (copied <= 0)
         return copied == 0;
@@ -384,7 +411,7 @@ static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const cha
             !Api_TargetName(run.texts.title, sourcePattern, source, targetPattern, target))
             return false;
         bool ok = find.IsDirectory() ? Transfer_Tree(run, source, target)
-                                     : Transfer_File(run, source, target, find.data.dwFileAttributes);
+                                     : Transfer_File(run, source, target, find.data);
         if (!ok && (run.move || run.stopOnError))
             return false;
         if (run.report.Cancelled())

@@ -134,6 +134,8 @@ TEST(HostileTarget, AReadOnlyTargetIsReplacedOnlyWhenTheUserAgrees)
         EXPECT_EQ(agreed.Exit(), 0u);
         EXPECT_EQ(ReadFileText(target), "xxx") << name << "\n" << text;
         EXPECT_EQ(Exists(source), std::string(name) == "copy") << name;
+        /* Nothing else is left beside it. */
+        EXPECT_EQ(Snapshot(dir).size(), std::string(name) == "copy" ? 2u : 1u) << name;
     }
 }
 
