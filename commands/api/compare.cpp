@@ -322,10 +322,7 @@ KORV_COMMAND(Compare)
         DisplayBoxAddText(run.box, "No files found");
     else
         ApiBoxText(run.box).Add("%i files compared, %i differences found.\r\n", run.pairs, run.differences);
-    DisplayBoxModelessEnable(run.box);
-    UtilsCancelBoxDestroy(run.progress.box);
-    run.progress.box = NULL;
-    DisplayBoxWait(run.box);
+    run.progress.Finish(run.box);
     return 0;
 }
 

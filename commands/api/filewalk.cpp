@@ -16,26 +16,33 @@ int Api_PreparePattern(const OwnedRecord &command, int index, char *pattern)
     return UtilsIsValidPath(pattern);
 }
 
+bool Api_WalkSubdirectories(const char *name, const char *pattern,
+                            const std::function<bool(const char *child)> &walk)
+{
+    char all[API_PATH_SIZE];
+    if (!Api_EntryPath(name, pattern, "*.*", all))
+        return false;
+    FindLoop find(all);
+    if (find.Found()) do {
+        if (!find.IsDirectory() || find.IsDots())
+            continue;
+        char child[API_PATH_SIZE];
+        if (!Api_ChildPattern(name, pattern, find.data.cFileName, child) || !walk(child))
+            return false;
+    } while (find.Next());
+    return true;
+}
+
 bool ApiFileWalk::Walk(const char *pattern)
 {
     if (!strchr(pattern, '\\')) {
         ReportNotQualified(name, pattern);
         return false;
     }
-    if (recurse) {
-        char all[API_PATH_SIZE];
-        if (!Api_EntryPath(name, pattern, "*.*", all))
-            return false;
-        FindLoop find(all);
-        if (find.Found()) do {
-            if (!find.IsDirectory() || find.IsDots())
-                continue;
-            char child[API_PATH_SIZE];
-            if (!Api_ChildPattern(name, pattern, find.data.cFileName, child) || !Walk(child) ||
-                Stopped())
-                return false;
-        } while (find.Next());
-    }
+    if (recurse && !Api_WalkSubdirectories(name, pattern, [&](const char *child) {
+            return Walk(child) && !Stopped();
+        }))
+        return false;
     FindLoop find(pattern);
     if (find.Found()) do {
         if (find.IsDirectory() || !find.Passes(mask))
@@ -99,6 +106,14 @@ bool ApiProgress::Cancelled()
         lastLook = GetTickCount();
     }
     return flag != CANCEL_RUNNING;
+}
+
+void ApiProgress::Finish(HWND displayBox)
+{
+    DisplayBoxModelessEnable(displayBox);
+    UtilsCancelBoxDestroy(box);
+    box = NULL;
+    DisplayBoxWait(displayBox);
 }
 
 void ApiBoxText::Add(const char *format, ...)

@@ -7,6 +7,7 @@
 #ifndef FILEWALK_H
 #define FILEWALK_H
 
+#include <functional>
 #include <string>
 #include "apiint.h"
 #include "textscan.h"
@@ -15,6 +16,12 @@
  * a drive or an existing directory, its directory checked.  0 after a
  * message. */
 int Api_PreparePattern(const OwnedRecord &command, int index, char *pattern);
+
+/* Walks the child pattern of every subdirectory of the pattern's directory
+ * (not "." or "..", whatever its attributes); false as soon as a walk
+ * returns false or a path does not fit. */
+bool Api_WalkSubdirectories(const char *name, const char *pattern,
+                            const std::function<bool(const char *child)> &walk);
 
 /* The files of a pattern, the subdirectories' first when recursing.  The
  * subdirectories are walked whatever their attributes; the files must pass
@@ -69,6 +76,10 @@ struct ApiProgress {
     void Text(const char *format, ...) __attribute__((format(printf, 2, 3)));
     /* Serves the box's messages; true when the user has cancelled. */
     bool Cancelled();
+    /* The end of a command whose display box filled as it went: the box
+     * enabled, this box closed, and the thread in the box's loop until the
+     * user closes it. */
+    void Finish(HWND displayBox);
     ~ApiProgress() { if (box) UtilsCancelBoxDestroy(box); }
 };
 

@@ -64,20 +64,10 @@ static bool FindFile_Walk(FindFileRun &run, const char *pattern)
         ReportNotQualified("FindFile", pattern);
         return false;
     }
-    char all[API_PATH_SIZE];
-    if (!Api_EntryPath("FindFile", pattern, "*.*", all))
+    if (!Api_WalkSubdirectories("FindFile", pattern, [&](const char *child) {
+            return FindFile_Walk(run, child) && !run.progress.Cancelled();
+        }))
         return false;
-    {
-        FindLoop find(all);
-        if (find.Found()) do {
-            if (!find.IsDirectory() || find.IsDots())
-                continue;
-            char child[API_PATH_SIZE];
-            if (!Api_ChildPattern("FindFile", pattern, find.data.cFileName, child) ||
-                !FindFile_Walk(run, child) || run.progress.Cancelled())
-                return false;
-        } while (find.Next());
-    }
     ApiBoxText out(run.box);
     if (!FindFile_Level(run, pattern, true, out) || !FindFile_Level(run, pattern, false, out))
         return false;
@@ -124,12 +114,9 @@ KORV_COMMAND(Findfile)
     run.progress.Text("Finding\r\n%s", pattern);
     FindFile_Walk(run, pattern);
     ApiBoxText(run.box).Add("%i files found\r\n", run.found);
-    DisplayBoxModelessEnable(run.box);
     UtilsListingFree(run.listing);
     run.listing = NULL;
-    UtilsCancelBoxDestroy(run.progress.box);
-    run.progress.box = NULL;
-    DisplayBoxWait(run.box);
+    run.progress.Finish(run.box);
     return 0;
 }
 

@@ -142,10 +142,7 @@ KORV_COMMAND(Findtext)
     run.progress.Text("Finding\r\n%s\r\n%s", run.text, pattern);
     run.Walk(pattern);
     ApiBoxText(run.box).Add("%i files searched\r\n", run.searched);
-    DisplayBoxModelessEnable(run.box);
-    UtilsCancelBoxDestroy(run.progress.box);
-    run.progress.box = NULL;
-    DisplayBoxWait(run.box);
+    run.progress.Finish(run.box);
     return 0;
 }
 

@@ -13,22 +13,25 @@
 #define TYPE_TEXT_CONTROL 200       /* the display box's text control */
 #define PRINT_LINE_LIMIT 255
 
-/* The switches both commands know: 0 to go on, else the exit code + 1. */
-static DWORD TypePrint_Switches(const OwnedRecord &command, const char *usage, ApiFileWalk &walk,
-                                int *index)
+/* The switches both commands know and their pattern: 1 to go on, else 0
+ * with *exit set. */
+static int TypePrint_Start(const OwnedRecord &command, const char *usage, ApiFileWalk &walk,
+                           char *pattern, DWORD *exit)
 {
     CommandRecord *r = command.r;
+    int index = 1;
     char letter;
-    while ((letter = UtilsGetFlag(r->argv, r->argc, index, NULL)) != 0) {
+    while ((letter = UtilsGetFlag(r->argv, r->argc, &index, NULL)) != 0) {
         switch (letter) {
-        case '?': return Api_Usage(usage) + 1;
+        case '?': *exit = Api_Usage(usage); return 0;
         case 'D': walk.recurse = true; break;
         case 'H': walk.mask |= FILE_ATTRIBUTE_HIDDEN; break;
         case 'S': walk.mask |= FILE_ATTRIBUTE_SYSTEM; break;
-        default: return Api_UnknownFlag(command, letter) + 1;
+        default: *exit = Api_UnknownFlag(command, letter); return 0;
         }
     }
-    return 0;
+    *exit = 1;
+    return Api_PreparePattern(command, index, pattern);
 }
 
 /* A text the box refuses as a whole: as much as fits and the notice of a
@@ -89,13 +92,11 @@ KORV_COMMAND(Type)
 {
     OwnedRecord command(record);
     TypeWalk walk;
-    int index = 1;
-    if (DWORD stop = TypePrint_Switches(command, "type [-d -h -s] <file name>\r\n - display file contents.",
-                                        walk, &index))
-        return stop - 1;
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePattern(command, index, pattern))
-        return 1;
+    DWORD exit;
+    if (!TypePrint_Start(command, "type [-d -h -s] <file name>\r\n - display file contents.", walk, pattern,
+                         &exit))
+        return exit;
     walk.box = DisplayBoxModeless(NULL, "Type", NULL, DISPLAY_BUTTON_OK, NULL);
     if (walk.box == NULL)
         return 1;
@@ -108,10 +109,7 @@ KORV_COMMAND(Type)
         std::string missing = std::string("File ") + pattern + " not found\r\n";
         DisplayBoxAddText(walk.box, missing.c_str());
     }
-    DisplayBoxModelessEnable(walk.box);
-    UtilsCancelBoxDestroy(walk.progress.box);
-    walk.progress.box = NULL;
-    DisplayBoxWait(walk.box);
+    walk.progress.Finish(walk.box);
     return 0;
 }
 
@@ -166,13 +164,11 @@ KORV_COMMAND(Print)
 {
     OwnedRecord command(record);
     PrintWalk walk;
-    int index = 1;
-    if (DWORD stop = TypePrint_Switches(command, "print [-d -h -s] <file name>\r\n - display file contents.",
-                                        walk, &index))
-        return stop - 1;
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePattern(command, index, pattern))
-        return 1;
+    DWORD exit;
+    if (!TypePrint_Start(command, "print [-d -h -s] <file name>\r\n - display file contents.", walk, pattern,
+                         &exit))
+        return exit;
     /* A second print command while one prints is refused by the engine
      * with its message. */
     if (!PrintBegin(NULL))
