@@ -23,9 +23,11 @@ namespace {
 
 const size_t kBlock = 256 * 1024;   /* one read; the buffer holds two and a terminator */
 
-/* A line this much longer than the piece search's window may come in
- * pieces: the fast count leaves it to the exact one. */
+/* A line at least this long may come in more than one piece: the fast
+ * count leaves it to the exact one.  A stretch of 64-byte steps without a
+ * newline this long lies inside every line longer than a piece. */
 const long kLongLine = 1000;
+const long kLongStretch = 13 * 64;
 
 typedef const unsigned char *Bytes;
 
@@ -53,30 +55,34 @@ bool HaveSse2()
     return have;
 }
 
+/* Newlines are added up in byte counters, sixty-four bytes a step (the
+ * counters are emptied before they can overflow); a step without one
+ * lengthens the stretch since the last, which only a long line can make
+ * long. */
 GREP_SSE2 size_t Sse2CountLines(Bytes p, Bytes end, bool *longLine)
 {
-    __m128i newline = _mm_set1_epi8('\n');
+    const __m128i newline = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
     size_t count = 0;
-    Bytes start = p;
-    for (; end - p >= 16; p += 16) {
-        unsigned mask = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)p), newline));
-        if (mask) {
-            count += (size_t)__builtin_popcount(mask);
-            start = p + 32 - __builtin_clz(mask);
-        } else if (p + 16 - start > kLongLine) {
-            *longLine = true;
-            return 0;
+    long stretch = 0;
+    while (end - p >= 64) {
+        __m128i counters = zero;
+        for (int step = 0; step < 63 && end - p >= 64; step++, p += 64) {
+            __m128i e0 = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)p), newline);
+            __m128i e1 = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(p + 16)), newline);
+            __m128i e2 = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(p + 32)), newline);
+            __m128i e3 = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(p + 48)), newline);
+            counters = _mm_sub_epi8(counters, _mm_add_epi8(_mm_add_epi8(e0, e1), _mm_add_epi8(e2, e3)));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3))) != 0)
+                stretch = 0;
+            else if ((stretch += 64) >= kLongStretch)
+                *longLine = true;
         }
+        __m128i sums = _mm_sad_epu8(counters, zero);
+        count += (size_t)_mm_cvtsi128_si32(sums) + (size_t)_mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
-    for (; p < end; p++) {
-        if (*p != '\n')
-            continue;
-        if (p + 1 - start > kLongLine)
-            *longLine = true;
-        start = p + 1;
-        count++;
-    }
-    return count;
+    /* What is left is shorter than a step: a long line that reaches into
+     * it has left its stretch in the steps. */
+    return count + ScalarCountLines(p, end, longLine);
 }
 #endif
 
