@@ -20,7 +20,9 @@
  * NUL.  A file takes it in 256 KiB blocks: under Wine every InternetReadFile
  * costs about 65 us besides the data it moves, so that 4 KiB reads of a
  * 512 MiB file ran at a fourteenth of curl's speed, 256 KiB reads at about
- * curl's own (bench/inet). */
+ * curl's own (bench/inet).  Larger reads were faster still, but a read ends
+ * only when its block is full, so on a slow line the count and a Cancel
+ * would wait seconds for each one. */
 #define INET_BLOCK 4096
 #define INET_FILE_BLOCK (256 * 1024)
 
@@ -56,8 +58,7 @@ struct InetTransfer {
 };
 
 /* Runs the transfer's worker and dispatches the thread's messages until
- * the flag leaves 0; after a Cancel the source is closed, which ends a read
- * in progress.  Returns once the worker has stopped; 0 when it could not be
+ * the flag leaves 0; after a Cancel the source is closed.  Returns once the worker has stopped; 0 when it could not be
  * started. */
 int Inet_RunTransfer(InetTransfer *transfer, InetHandle *source);
 

@@ -87,8 +87,9 @@ int Inet_RunTransfer(InetTransfer *t, InetHandle *source)
             Inet_Dispatch(t, &msg, &quit);
     }
     if (Inet_Flag(t) != CANCEL_STOPPED) {
-        /* Cancelled: closing the handle ends a read in progress, and the
-         * worker stops at its next look at the flag. */
+        /* Cancelled: closing the handle ends a read in progress where
+         * WinINet allows it (Wine's fills its block first), and the worker
+         * stops at its next look at the flag. */
         t->cancelFlag = CANCEL_BY_USER;
         source->Close();
     }
