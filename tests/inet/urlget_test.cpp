@@ -160,6 +160,7 @@ TEST(Urlget, CancelEndsTheFetchAndKeepsThePartWritten)
     HWND box = fetch.CancelBox("urlget");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !fetch.LastText("Fetching ").empty(); }));
+    Screenshot("urlget_cancel_box", box);
     ASSERT_TRUE(PressButton(box, "Cancel"));
     EXPECT_EQ(fetch.Exit(), 0u);
     std::string part = ReadFileText(out);
