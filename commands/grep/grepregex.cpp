@@ -47,6 +47,12 @@ const char *NodeText(const unsigned char *code, long node)
     return (const char *)code + node + kHead;
 }
 
+void ClearSlots(RegexProgram *program)
+{
+    for (int i = 0; i < REGEX_GROUPS; i++)
+        program->starts[i] = program->ends[i] = nullptr;
+}
+
 /* One compilation: the first pass sizes the program (code is null), the
  * second writes it. */
 struct Compiler {
@@ -612,8 +618,7 @@ bool Matcher::Backtrack(long *node, const char **pos)
 
 bool Matcher::Try(const char *start)
 {
-    for (int i = 0; i < REGEX_GROUPS; i++)
-        program->starts[i] = program->ends[i] = nullptr;
+    ClearSlots(program);
     choices.count = 0;
     marks.count = 0;
     long node = 1;
@@ -713,51 +718,44 @@ bool OccursIn(const char *text, const char *literal, size_t length)
     return false;
 }
 
+/* Passes the message on (when there is somewhere to pass it); null. */
+RegexProgram *Refuse(RegexErrorFn error, const char *message)
+{
+    if (error)
+        error(message);
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" RegexProgram *RegexCompile(const char *pattern, RegexErrorFn error)
 {
-    if (pattern == nullptr) {
-        if (error)
-            error("NULL argument");
-        return nullptr;
-    }
+    if (pattern == nullptr)
+        return Refuse(error, "NULL argument");
     Compiler sizing;
     sizing.parse = pattern;
     sizing.Byte(REGEX_CHECK_BYTE);
     int flags;
     sizing.Pattern(false, &flags);
-    if (sizing.error) {
-        if (error)
-            error(sizing.error);
-        return nullptr;
-    }
-    if (sizing.size >= REGEX_SIZE_LIMIT) {
-        if (error)
-            error("regexp too big");
-        return nullptr;
-    }
+    if (sizing.error)
+        return Refuse(error, sizing.error);
+    if (sizing.size >= REGEX_SIZE_LIMIT)
+        return Refuse(error, "regexp too big");
     RegexProgram *program =
         (RegexProgram *)malloc(offsetof(RegexProgram, code) + (size_t)sizing.size);
-    if (program == nullptr) {
-        if (error)
-            error("out of space");
-        return nullptr;
-    }
+    if (program == nullptr)
+        return Refuse(error, "out of space");
     Compiler writing;
     writing.parse = pattern;
     writing.code = program->code;
     writing.Byte(REGEX_CHECK_BYTE);
     writing.Pattern(false, &flags);
     if (writing.error) {
-        if (error)
-            error(writing.error);
         free(program);
-        return nullptr;
+        return Refuse(error, writing.error);
     }
     program->codeSize = (int)writing.emit;
-    for (int i = 0; i < REGEX_GROUPS; i++)
-        program->starts[i] = program->ends[i] = nullptr;
+    ClearSlots(program);
 
     program->firstChar = '\0';
     program->anchored = 0;
@@ -795,13 +793,11 @@ extern "C" void RegexFree(RegexProgram *program)
 extern "C" int RegexExecute(RegexProgram *program, const char *text, RegexErrorFn error)
 {
     if (program == nullptr || text == nullptr) {
-        if (error)
-            error("NULL parameter");
+        Refuse(error, "NULL parameter");
         return 0;
     }
     if (program->code[0] != REGEX_CHECK_BYTE) {
-        if (error)
-            error("corrupted program");
+        Refuse(error, "corrupted program");
         return 0;
     }
     if (program->mustText >= 0 &&
@@ -820,10 +816,8 @@ extern "C" int RegexExecute(RegexProgram *program, const char *text, RegexErrorF
      * match can begin with fails at once, so it is passed over (the slots
      * are cleared as the first try would have). */
     const unsigned char *set = program->firstSet;
-    if (program->firstSetUsable) {
-        for (int i = 0; i < REGEX_GROUPS; i++)
-            program->starts[i] = program->ends[i] = nullptr;
-    }
+    if (program->firstSetUsable)
+        ClearSlots(program);
     const char *s = text;
     do {
         unsigned char c = (unsigned char)*s;
