@@ -27,6 +27,8 @@ Handler.authorizer = authorizer
 Handler.banner = "korvex test server ready"
 Handler.passive_ports = None
 Handler.permit_privileged_ports = True
+# A refused login is answered at once, not after three seconds.
+Handler.auth_failed_timeout = 0
 
 server = FTPServer(("127.0.0.1", 0), Handler)
 with open(os.path.join(FOLDER, "ftp.port.tmp"), "w") as f:
