@@ -1,11 +1,12 @@
-#include <windows.h>
+/* The library's entry point: keeps the instance for its dialogs. */
+#include "odbcint.h"
 
-static HINSTANCE libraryInstance;
+HINSTANCE odbcInstance;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reason;
     (void)reserved;
-    libraryInstance = instance;
+    odbcInstance = instance;
     return TRUE;
 }
