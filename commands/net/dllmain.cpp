@@ -1,11 +1,12 @@
-#include <windows.h>
+/* The library's entry point: keeps the instance for its dialogs. */
+#include "netint.h"
 
-static HINSTANCE libraryInstance;
+HINSTANCE netInstance;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reason;
     (void)reserved;
-    libraryInstance = instance;
+    netInstance = instance;
     return TRUE;
 }

@@ -1,11 +1,12 @@
-#include <windows.h>
+/* The library's entry point: keeps the instance for its dialogs. */
+#include "procint.h"
 
-static HINSTANCE libraryInstance;
+HINSTANCE procInstance;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     (void)reason;
     (void)reserved;
-    libraryInstance = instance;
+    procInstance = instance;
     return TRUE;
 }

@@ -1,0 +1,27 @@
+/*
+ * Inside the network connection library: its message and question
+ * routines, and the seam through which the tests stand in for the WNet
+ * calls.  The library follows the basic library's conventions (apiint.h)
+ * with its own caption; its one switch and about box are shared with the
+ * process library (extcommand.h).
+ */
+#ifndef NETINT_H
+#define NETINT_H
+
+#include "apiint.h"
+#include <winnetwk.h>
+#include "extcommand.h"
+
+extern HINSTANCE netInstance;
+
+/* The question box: Yes and No with the exclamation icon; IDYES or IDNO. */
+int Net_AskYesNo(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+/* WNetAddConnection2A, WNetCancelConnectionA and WNetGetConnectionA, or
+ * what a test puts in their place.  Each returns its error code. */
+typedef DWORD (WINAPI *NetAddConnection)(NETRESOURCEA *resource, LPCSTR password, LPCSTR user, DWORD flags);
+typedef DWORD (WINAPI *NetCancelConnection)(LPCSTR device, BOOL force);
+typedef DWORD (WINAPI *NetGetConnection)(LPCSTR device, LPSTR remote, LPDWORD length);
+extern "C" void WINAPI NetWNetSeam(NetAddConnection add, NetCancelConnection cancel, NetGetConnection get);
+
+#endif
