@@ -43,24 +43,33 @@ row "dir -d, 50,000 files in 500 directories (<= 4)" "ls -lR" "$ours" "$peer" "$
 
 api_tree "$api_dir/small" 100 100
 small_win="$api_win\\small" out_win="$api_win\\out"
-# At the default question level, as a user types it.
-ours=$(api_ms 5 "rm -rf '$api_dir/out'" "copy -d -q $small_win $out_win")
+# copy -d (at the default question level, as a user types it), the least
+# any Win32 copy does per file (copy_floor.cpp) and the platform's own copy
+# under the same runtime (process start included) take turns, round by
+# round, so that a change in the machine's load meets all three alike.
+ours_t=() floor_t=() xcopy_t=()
+for _ in 1 2 3 4 5; do
+    rm -rf "$api_dir/out"; ours_t+=("$(win_ms 1 ":" "$bin/bench_api_command.exe" "copy -d -q $small_win $out_win")")
+    rm -rf "$api_dir/out"; floor_t+=("$(win_ms 1 ":" "$bin/bench_api_copy_floor.exe" "$small_win" "$out_win")")
+    rm -rf "$api_dir/out"; xcopy_t+=("$(peer_ms 1 ":" "wine xcopy /E /I /Q /Y '$small_win' '$out_win'")")
+done
+api_median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'; }
+ours=$(api_median "${ours_t[@]}") floor=$(api_median "${floor_t[@]}") xcopy=$(api_median "${xcopy_t[@]}")
 peer=$(peer_ms 3 "rm -rf '$api_dir/out'" "cp -r '$api_dir/small' '$api_dir/out'")
 row "copy -d, 10,000 small files" "cp -r" "$ours" "$peer" "$(ratio "$ours" "$peer")"
-# The least any Win32 copy does per file (copy_floor.cpp): what Wine makes
-# those calls cost, against cp -r's whole cost.
-floor=$(win_ms 5 "rm -rf '$api_dir/out'" "$bin/bench_api_copy_floor.exe" "$small_win" "$out_win")
 row "copy -d floor: the Win32 calls alone, 10,000 files" "cp -r" "$floor" "$peer" "$(ratio "$floor" "$peer")"
 row "copy -d / its floor (<= 1.1)" "the floor" "$ours" "$floor" "$(ratio "$ours" "$floor")"
-# The platform's own copy under the same runtime, process start included.
-xcopy=$(peer_ms 3 "rm -rf '$api_dir/out'" "wine xcopy /E /I /Q /Y '$small_win' '$out_win'")
 row "copy -d / xcopy (< 1)" "xcopy /E /I /Q /Y" "$ours" "$xcopy" "$(ratio "$ours" "$xcopy")"
 # The overwrite path: every target is there, so each copy is written beside
 # its target and then takes its place.
 rm -rf "$api_dir/out"; cp -r "$api_dir/small" "$api_dir/out"
-over=$(api_ms 5 ":" "copy -d -q -w0 $small_win\\*.* $out_win")
+over_t=() xover_t=()
+for _ in 1 2 3; do
+    over_t+=("$(win_ms 1 ":" "$bin/bench_api_command.exe" "copy -d -q -w0 $small_win\\*.* $out_win")")
+    xover_t+=("$(peer_ms 1 ":" "wine xcopy /E /I /Q /Y '$small_win' '$out_win'")")
+done
+over=$(api_median "${over_t[@]}") xover=$(api_median "${xover_t[@]}")
 row "copy -d -w0 over the same tree (overwrite path)" "copy -d, new tree" "$over" "$ours" "$(ratio "$over" "$ours")"
-xover=$(peer_ms 3 ":" "wine xcopy /E /I /Q /Y '$small_win' '$out_win'")
 row "copy -d -w0 over the same tree / xcopy over it" "xcopy /E /I /Q /Y" "$over" "$xover" "$(ratio "$over" "$xover")"
 rm -rf "$api_dir/out" "$api_dir/big" "$api_dir/small"
 

@@ -5,7 +5,9 @@
 KORV_PEER_STARTS+=(korv_start_smalldisk)
 
 korv_start_smalldisk() {
-    local dir=$1/smalldisk
+    # A name of this run's own: a mount left by a run that has just ended
+    # is never the one this run unmounts.
+    local dir=$1/smalldisk-$$
     mkdir -p "$dir"
     # Writable by the ordinary user of the user cases too.
     mount -t tmpfs -o size=1m,mode=0777 korvex-smalldisk "$dir" ||

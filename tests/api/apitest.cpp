@@ -154,6 +154,16 @@ void MakeDir(const std::string &path, DWORD attributes)
         SetFileAttributesA(path.c_str(), attributes);
 }
 
+std::string MakeTree(const std::string &dir, const std::string &name)
+{
+    std::string tree = Path(dir, name);
+    MakeDir(tree);
+    MakeFile(Path(tree, "f.txt"), 3);
+    MakeDir(Path(tree, "sub"));
+    MakeFile(Path(tree, "sub\\g.txt"), 4);
+    return tree;
+}
+
 bool Exists(const std::string &path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

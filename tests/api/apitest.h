@@ -38,6 +38,8 @@ struct Command {
 std::string Path(const std::string &dir, const std::string &name);
 void MakeFile(const std::string &path, size_t size, DWORD attributes = 0);
 void MakeDir(const std::string &path, DWORD attributes = 0);
+/* dir\name holding f.txt (3 bytes) and sub\g.txt (4 bytes); its path. */
+std::string MakeTree(const std::string &dir, const std::string &name);
 bool Exists(const std::string &path);
 DWORD Attributes(const std::string &path);
 FILETIME WriteTime(const std::string &path);

@@ -26,22 +26,11 @@ TEST(ApiCopy, AFileOntoItselfIsRefusedHoweverItIsSpelt)
     }
 }
 
-/* A\f.txt and A\sub\g.txt. */
-static std::string Copy_Tree(const std::string &dir)
-{
-    std::string a = Path(dir, "A");
-    MakeDir(a);
-    MakeFile(Path(a, "f.txt"), 3);
-    MakeDir(Path(a, "sub"));
-    MakeFile(Path(a, "sub\\g.txt"), 4);
-    return a;
-}
-
 TEST(ApiCopy, ADirectoryOntoANewNameAndIntoAnExistingDirectory)
 {
     WriteSettings("");
     std::string dir = FreshDir("api_copytree");
-    std::string a = Copy_Tree(dir), b = Path(dir, "B");
+    std::string a = MakeTree(dir, "A"), b = Path(dir, "B");
 
     Command fresh("copy " + a + " " + b);
     std::string text = Copy_Report(fresh);
@@ -63,7 +52,7 @@ TEST(ApiCopy, HiddenFilesAndSubdirectoriesNeedTheirSwitches)
 {
     WriteSettings("");
     std::string dir = FreshDir("api_copyfilter");
-    std::string a = Copy_Tree(dir), b = Path(dir, "B");
+    std::string a = MakeTree(dir, "A"), b = Path(dir, "B");
     MakeFile(Path(a, "h.txt"), 1, FILE_ATTRIBUTE_HIDDEN);
     MakeDir(b);
     Command plain("copy " + a + "\\*.* " + b);

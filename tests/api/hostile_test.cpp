@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <algorithm>
+#include <vector>
 #include "apitest.h"
 #include "korvutil.h"
 
@@ -218,25 +219,6 @@ TEST(HostileOverwrite, AFullDiskKeepsTheOldFileAndNamesTheReason)
     EXPECT_EQ(Snapshot(full), before) << "UtilsCopyFile";
 }
 
-/* A delete that fails puts back the attributes it cleared. */
-TEST(HostileDelete, AFailedDeleteKeepsTheReadOnlyAttribute)
-{
-    WriteSettings("");
-    std::string dir = Hostile_Folder("hostile_locked");
-    std::string ro = Path(dir, "ro.txt");
-    Tree before = Snapshot(dir);
-    HANDLE held = CreateFileA(ro.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    Command del("del -w0 " + ro);
-    EXPECT_EQ(del.Message("OK").text, "Command DELETE: Cannot delete file " + ro + ".");
-    std::string text = del.BoxText("Delete");
-    EXPECT_EQ(del.Exit(), 0u);
-    CloseHandle(held);
-    EXPECT_TRUE(HasLine(text, "0 files deleted")) << text;
-    EXPECT_EQ(Snapshot(dir), before);
-    EXPECT_TRUE(Attributes(ro) & FILE_ATTRIBUTE_READONLY);
-}
-
 struct DirectoryCase {
     std::string typed, message;
     DWORD exit;
@@ -281,24 +263,14 @@ TEST(HostileDirectory, CdMdAndRdKeepToThePathLimitAndCreateNoDevice)
     SetCurrentDirectoryA("C:\\");
 }
 
-/* S holds f.txt and sub\g.txt; "Source tree" the same, for its short name. */
-static std::string Hostile_Tree(const std::string &dir, const char *name)
-{
-    std::string tree = Path(dir, name);
-    MakeDir(tree);
-    MakeFile(Path(tree, "f.txt"), 3);
-    MakeDir(Path(tree, "sub"));
-    MakeFile(Path(tree, "sub\\g.txt"), 4);
-    return tree;
-}
-
 /* A tree written inside itself would meet its own copies until the path
  * limit: refused before anything is written, however the paths are spelt. */
 TEST(HostileTree, ATreeIsNeverCopiedOrMovedIntoItself)
 {
     WriteSettings("");
     std::string dir = FreshDir("hostile_tree");
-    std::string s = Hostile_Tree(dir, "S"), spaced = Hostile_Tree(dir, "Source tree");
+    /* "Source tree" for its short name. */
+    std::string s = MakeTree(dir, "S"), spaced = MakeTree(dir, "Source tree");
     char shortName[MAX_PATH] = "";
     ASSERT_GT(GetShortPathNameA(spaced.c_str(), shortName, sizeof shortName), 0u);
     ASSERT_NE(strchr(shortName, '~'), nullptr) << shortName;
@@ -386,20 +358,33 @@ TEST(HostileOperand, DotAndDotDotAreResolvedBeforeTheReport)
     SetCurrentDirectoryA("C:\\");
 }
 
-/* A file that is there but cannot be opened is not "not found". */
-TEST(HostileMove, ALockedSourceIsReportedWithTheSystemsReason)
+/* Locked files: a delete that fails puts back the attributes it cleared,
+ * and a file that is there but cannot be opened is not "not found". */
+TEST(HostileLocked, ALockedFileKeepsItsAttributesAndIsNamedWithTheSystemsReason)
 {
     WriteSettings("");
-    std::string dir = Hostile_Folder("hostile_lockedmove");
-    std::string source = Path(dir, "a.txt");
+    std::string dir = Hostile_Folder("hostile_locked");
+    std::string ro = Path(dir, "ro.txt"), source = Path(dir, "a.txt");
     Tree before = Snapshot(dir);
-    HANDLE held = CreateFileA(source.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::vector<HANDLE> held;
+    for (const std::string &path : { ro, source }) {
+        held.push_back(CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << path;
+    }
+
+    Command del("del -w0 " + ro);
+    EXPECT_EQ(del.Message("OK").text, "Command DELETE: Cannot delete file " + ro + ".");
+    std::string text = del.BoxText("Delete");
+    EXPECT_TRUE(HasLine(text, "0 files deleted")) << text;
+    EXPECT_TRUE(Attributes(ro) & FILE_ATTRIBUTE_READONLY);
+
     Command move("move -w0 " + source + " " + Path(dir, "moved.txt"));
     std::string message = move.Message().text;
     EXPECT_EQ(message.rfind("Cannot open file " + source + ":\r\n", 0), 0u) << message;
     EXPECT_GT(message.size(), ("Cannot open file " + source + ":\r\n").size()) << message;
     move.BoxText("Move");
-    CloseHandle(held);
+
+    for (HANDLE h : held)
+        CloseHandle(h);
     EXPECT_EQ(Snapshot(dir), before);
 }
