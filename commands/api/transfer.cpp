@@ -1,7 +1,8 @@
 /*
  * The copy and move walk.  A target file is written block by block; a
- * failed or cancelled transfer removes what it wrote, and a moved source is
- * deleted only after its copy is complete.
+ * failed or cancelled transfer removes what it wrote, an existing target is
+ * replaced only by a complete copy, and a moved source is deleted only
+ * after its copy is complete.
  */
 #include <string.h>
 #include "transfer.h"
