@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include "odbctest.h"
+
+using namespace korvtest;
+using namespace apitest;
+using namespace odbctest;
+
+static const std::string kPassword = "Tiger-Secret-42";
+
+struct MessageCase {
+    std::string typed;          /* after "odbc " */
+    const char *caption;
+    std::string text;
+    DWORD exit;
+};
+
+static void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << c.typed;
+}
+
+class OdbcMessages : public testing::TestWithParam<MessageCase> {};
+
+/* Refusals come before the display box opens: one message box, and the
+ * password typed is never in it.  The argument checks are the utility
+ * library's, under its caption. */
+TEST_P(OdbcMessages, ShowTheTextAndReturn)
+{
+    const MessageCase &c = GetParam();
+    WriteSettings("");
+    Odbc command("odbc " + c.typed);
+    ASSERT_NE(command.thread.handle, nullptr) << c.typed;
+    MsgBoxInfo info = command.Message();
+    EXPECT_EQ(info.caption, c.caption);
+    EXPECT_EQ(info.text, c.text);
+    EXPECT_EQ(info.icon, "warning");
+    EXPECT_EQ(info.text.find(kPassword.substr(0, 6)), std::string::npos);
+    EXPECT_EQ(command.Exit(), c.exit);
+    EXPECT_EQ(WaitForWindow("DisplayBoxWClass", NULL, command.thread.id, 0), nullptr);
+}
+
+static const std::string k64(64, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Table, OdbcMessages, testing::Values(
+    MessageCase{ "-?", "Korvex ODBC", "odbc <DSN> <query> [<user id> <password>]", 0 },
+    MessageCase{ "-? KorvexTypes \"SELECT 1\"", "Korvex ODBC", "odbc <DSN> <query> [<user id> <password>]", 0 },
+    MessageCase{ "-z KorvexTypes \"SELECT 1\"", "Korvex ODBC", "Command ODBC: Unknown flag Z.", 1 },
+    MessageCase{ "KorvexTypes", "Korvex", "Command ODBC requires from 2 to 4 arguments.", 1 },
+    MessageCase{ "a b c d e", "Korvex", "Command ODBC requires from 2 to 4 arguments.", 1 },
+    MessageCase{ "\"\" \"SELECT 1\"", "Korvex", "Command ODBC: argument 1 may not be a null string.", 1 },
+    MessageCase{ "KorvexTypes \"\"", "Korvex", "Command ODBC: argument 2 may not be a null string.", 1 },
+    MessageCase{ k64 + " \"SELECT 1\"", "Korvex ODBC",
+                 "Command ODBC: The data source name is longer than 63 characters.", 1 },
+    MessageCase{ "KorvexTypes \"SELECT 1\" " + k64 + " " + kPassword, "Korvex ODBC",
+                 "Command ODBC: The user id is longer than 63 characters.", 1 },
+    MessageCase{ "KorvexTypes \"SELECT 1\" scott " + kPassword + k64, "Korvex ODBC",
+                 "Command ODBC: The password is longer than 63 characters.", 1 }),
+    [](const testing::TestParamInfo<MessageCase> &info) { return "Case" + std::to_string(info.index); });
+
+/* The password goes to the driver only: neither the listing, its title nor
+ * any message shows it, whether the connection or the statement fails. */
+TEST(OdbcPassword, IsNeverShownWhenTheConnectionOrTheStatementFails)
+{
+    WriteSettings("");
+    for (const std::string &dsn : { std::string("NoSuchSource"), Source() }) {
+        Odbc run("odbc " + dsn + " \"SELECT * FROM missing_table\" scott " + kPassword);
+        HWND box = run.WaitBox("ODBC");
+        ASSERT_NE(box, nullptr) << dsn;
+        std::string text = DisplayBoxText(box);
+        EXPECT_NE(text.find("Failed to execute query."), std::string::npos) << text;
+        EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
+        EXPECT_EQ(WindowText(box), "ODBC");
+        EXPECT_EQ(WaitForMsgBox(run.thread.id, 0), nullptr);
+        PressButton(box, "OK");
+        EXPECT_EQ(run.Exit(), 2u) << dsn;
+    }
+}
+
+/* With three operands the third is not a login: it is neither checked nor
+ * used, and the statement runs. */
+TEST(OdbcPassword, AUserIdWithoutAPasswordIsIgnored)
+{
+    WriteSettings("");
+    const std::string sql = "SELECT n FROM types WHERE n = 1";
+    Odbc run("odbc " + Source() + " \"" + sql + "\" " + std::string(80, 'u'));
+    EXPECT_EQ(run.Listing(), Heading(Source(), sql) + Row({ "n" }, { 10 }) + Row({ "1" }, { 10 }));
+    EXPECT_EQ(run.Exit(), 0u);
+}
+
+/* The dialog captioned "About Korvex ODBC" on the command's thread that
+ * holds the control: the about box's title line (302) or the information
+ * box's text (310). */
+struct AboutQuery {
+    int control;
+    HWND found;
+};
+
+static BOOL CALLBACK About_Enum(HWND window, LPARAM parameter)
+{
+    AboutQuery *q = (AboutQuery *)parameter;
+    if (IsWindowVisible(window) && WindowText(window) == "About Korvex ODBC" && GetDlgItem(window, q->control))
+        q->found = window;
+    return q->found == NULL;
+}
+
+static HWND About_Find(DWORD threadId, int control)
+{
+    AboutQuery q = { control, NULL };
+    WaitUntil([&] {
+        EnumThreadWindows(threadId, About_Enum, (LPARAM)&q);
+        return q.found != NULL;
+    });
+    return q.found;
+}
+
+/* "&Info" is the about box's Cancel: the button and Esc both open the
+ * information, where only OK closes it, and with it the about box. */
+TEST(OdbcAbout, InfoAndEscOpenTheInformationWhichOnlyOkCloses)
+{
+    WriteSettings("");
+    for (bool escape : { false, true }) {
+        Odbc command("odbc -a");
+        HWND about = About_Find(command.thread.id, 302);
+        ASSERT_NE(about, nullptr);
+        EXPECT_NE(FindChild(about, "Static", "Korvex ODBC v1.4 for NT"), nullptr);
+        EXPECT_NE(FindChild(about, "Static", "ODBC for Korvex"), nullptr);
+        EXPECT_EQ(ButtonLabels(about), std::vector<std::string>({ "OK", "&Info" }));
+        EXPECT_EQ(GetDlgCtrlID(FindChild(about, "Button", "&Info")), IDCANCEL);
+        RECT units = { 0, 0, 148, 68 }, client;
+        MapDialogRect(about, &units);
+        GetClientRect(about, &client);
+        EXPECT_EQ(client.right, units.right);
+        EXPECT_EQ(client.bottom, units.bottom);
+        if (escape)
+            PressKey(about, VK_ESCAPE);
+        else
+            ASSERT_TRUE(PressButton(about, "&Info"));
+        HWND info = About_Find(command.thread.id, 310);
+        ASSERT_NE(info, nullptr) << (escape ? "Esc" : "&Info");
+        PressKey(info, VK_ESCAPE);
+        EXPECT_FALSE(WaitGone(info, 500)) << "Esc closed the information box";
+        ASSERT_TRUE(PressButton(info, "OK"));
+        EXPECT_EQ(command.Exit(), 0u);
+        EXPECT_FALSE(IsWindow(about));
+    }
+}

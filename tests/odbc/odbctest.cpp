@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include "odbctest.h"
+
+using namespace korvtest;
+
+namespace odbctest {
+
+/* The basic library's helper starts nothing for an empty line; the command
+ * comes from this library instead. */
+Odbc::Odbc(const std::string &typed) : Command("")
+{
+    thread = StartCommand("korvodbc.dll", typed.c_str());
+}
+
+std::string Source(const char *variable)
+{
+    char name[256] = "";
+    GetEnvironmentVariableA(variable, name, sizeof name);
+    EXPECT_STRNE(name, "") << variable << " is not set: the ODBC peer did not start";
+    return name;
+}
+
+std::string Heading(const std::string &dsn, const std::string &sql)
+{
+    return "DSN:\t" + dsn + "\r\nQuery:\t" + sql + "\r\n\r\n";
+}
+
+std::string Row(const std::vector<std::string> &cells, const std::vector<int> &widths)
+{
+    std::string line;
+    for (size_t i = 0; i < cells.size(); i++) {
+        if (i > 0)
+            line += '\t';
+        line += cells[i];
+        if (cells[i].size() < (size_t)widths[i])
+            line += std::string(widths[i] - cells[i].size(), ' ');
+    }
+    return line + "\r\n";
+}
+
+std::string SystemDate(int year, int month, int day)
+{
+    SYSTEMTIME t = {};
+    t.wYear = (WORD)year;
+    t.wMonth = (WORD)month;
+    t.wDay = (WORD)day;
+    char text[256];
+    if (GetDateFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text) == 0)
+        return "";
+    return text;
+}
+
+std::string SystemTime(int hour, int minute, int second)
+{
+    SYSTEMTIME t = {};
+    t.wYear = 2000;
+    t.wMonth = 1;
+    t.wDay = 1;
+    t.wHour = (WORD)hour;
+    t.wMinute = (WORD)minute;
+    t.wSecond = (WORD)second;
+    char text[256];
+    if (GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text) == 0)
+        return "";
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> Cells(const std::string &line)
+{
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1)
+        cells.push_back(line.substr(start, end - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+}  // namespace odbctest
