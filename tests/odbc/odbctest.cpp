@@ -38,31 +38,31 @@ std::string Row(const std::vector<std::string> &cells, const std::vector<int> &w
     return line + "\r\n";
 }
 
-std::string SystemDate(int year, int month, int day)
+/* The date or the time of the moment in the system's format, as the
+ * listing asks for it. */
+static std::string System_Format(int year, int month, int day, int hour, int minute, int second, bool time)
 {
     SYSTEMTIME t = {};
     t.wYear = (WORD)year;
     t.wMonth = (WORD)month;
     t.wDay = (WORD)day;
-    char text[256];
-    if (GetDateFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text) == 0)
-        return "";
-    return text;
-}
-
-std::string SystemTime(int hour, int minute, int second)
-{
-    SYSTEMTIME t = {};
-    t.wYear = 2000;
-    t.wMonth = 1;
-    t.wDay = 1;
     t.wHour = (WORD)hour;
     t.wMinute = (WORD)minute;
     t.wSecond = (WORD)second;
     char text[256];
-    if (GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text) == 0)
-        return "";
-    return text;
+    int written = time ? GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text)
+                       : GetDateFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text);
+    return written > 0 ? text : "";
+}
+
+std::string SystemDate(int year, int month, int day)
+{
+    return System_Format(year, month, day, 0, 0, 0, false);
+}
+
+std::string SystemTime(int hour, int minute, int second)
+{
+    return System_Format(2000, 1, 1, hour, minute, second, true);
 }
 
 std::vector<std::string> Lines(const std::string &text)
