@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         Sleep(INFINITE);
     } else if (!strcmp(argv[1], "lines") && argc > 2) {
         for (int i = 1, n = atoi(argv[2]); i <= n; i++) {
-            snprintf(line, sizeof line, "line %d of the program's output\r\n", i);
+            snprintf(line, sizeof line, "line %d\r\n", i);
             Say(STD_OUTPUT_HANDLE, line);
         }
     } else {
