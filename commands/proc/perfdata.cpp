@@ -14,6 +14,8 @@ const char *const perfCounterNames[PERF_COUNTERS] = {
 
 bool PerfCounterIndex(const char *list, size_t size, const char *name, uint32_t *index)
 {
+    if (list == NULL)
+        return false;
     size_t at = 0;
     for (;;) {
         const char *number = list + at;

@@ -1,0 +1,37 @@
+/* Driving ps and priority through their windows, a test process to work
+ * on, and the about boxes of the process and network libraries. */
+#ifndef PROCTEST_H
+#define PROCTEST_H
+
+#include <string>
+#include <vector>
+#include "apitest.h"
+
+namespace proctest {
+
+/* One command of a library other than the basic one, started as the host
+ * starts it. */
+struct LibraryCommand : apitest::Command {
+    LibraryCommand(const char *library, const std::string &typed);
+};
+
+/* A program of the test run (the idle program) started for the test and
+ * ended with it. */
+struct TestProcess {
+    PROCESS_INFORMATION info = {};
+    TestProcess();
+    ~TestProcess();
+    DWORD Pid() const { return info.dwProcessId; }
+    DWORD PriorityClass() const { return GetPriorityClass(info.hProcess); }
+};
+
+/* The command started with -a shows the about box with the caption and
+ * texts; its "&Info" button (IDCANCEL), or Esc when esc is set, opens the
+ * information box, which Esc leaves open and OK closes, ending both and
+ * the command with 0. */
+void CheckAboutBox(korvtest::Thread &thread, const char *caption, const std::vector<std::string> &texts,
+                   bool esc);
+
+}  // namespace proctest
+
+#endif
