@@ -15,7 +15,12 @@
 static const char kUsage[] = "odbc <DSN> <query> [<user id> <password>]";
 
 #define ODBC_BOX_TEXT_CONTROL 200       /* the display box's text control */
-#define ODBC_FLUSH_SIZE 32768           /* lines collected before they go to the box */
+/* Lines collected before they go to the box.  The rich-edit control's cost
+ * per insertion grows faster than its size with these padded, tabbed lines:
+ * 2,000 rows of 90 characters took 3.3 s added line by line, 5.5 s in one
+ * insertion, 0.5 s in blocks of 1 KiB, 0.4 s of 32 KiB and 0.3 s of 8 KiB
+ * under Wine, where reading them through ODBC alone takes 10 ms. */
+#define ODBC_FLUSH_SIZE 8192
 
 /* The record, wiped before it is freed: its line holds the password. */
 struct OdbcRecord : OwnedRecord {

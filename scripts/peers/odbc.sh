@@ -11,8 +11,10 @@
 #                longer than its column and a row with dates before 1601,
 #                ordered by the column "n".
 #   KorvexBroken a data source whose driver library does not exist.
-# Tests read the names from KORV_ODBC_DSN and KORV_ODBC_BROKEN_DSN.
-KORV_PEER_PACKAGES+=(unixodbc odbcinst libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 sqlite3)
+# Tests read the names from KORV_ODBC_DSN and KORV_ODBC_BROKEN_DSN, the
+# database's path from KORV_ODBC_DB.
+KORV_ODBC_PACKAGES=(unixodbc odbcinst libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 sqlite3)
+KORV_PEER_PACKAGES+=("${KORV_ODBC_PACKAGES[@]}")
 KORV_PEER_STARTS+=(korv_start_odbc)
 
 korv_start_odbc() {
@@ -64,5 +66,5 @@ INSERT INTO types VALUES (4, NULL, NULL, NULL, NULL, NULL,
 SQL
         { echo "cannot make the ODBC test database in $dir" >&2; return 1; }
     export ODBCSYSINI=$dir
-    export KORV_ODBC_DSN=KorvexTypes KORV_ODBC_BROKEN_DSN=KorvexBroken
+    export KORV_ODBC_DSN=KorvexTypes KORV_ODBC_BROKEN_DSN=KorvexBroken KORV_ODBC_DB=$dir/types.db
 }
