@@ -157,7 +157,8 @@ std::string PerfNarrowName(const unsigned char *utf16, size_t length)
 {
     std::string name;
     for (size_t i = 0; i + 1 < length && name.size() < PERF_NAME_MAX; i += 2) {
-        if (utf16[i] == 0 && utf16[i + 1] == 0)
+        /* A unit whose low byte is 0 would end the narrowed text anyway. */
+        if (utf16[i] == 0)
             break;
         name += (char)utf16[i];
     }

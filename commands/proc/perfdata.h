@@ -80,8 +80,8 @@ PerfResult PerfReadProcesses(const unsigned char *data, size_t size, uint32_t ob
                              std::vector<PerfProcess> *processes, PerfCounter *missing);
 
 /* An instance name of length bytes of UTF-16, narrowed to the low byte of
- * each unit; it ends at the first NUL and is cut to PERF_NAME_MAX
- * characters. */
+ * each unit; it ends at the first unit that narrows to NUL and is cut to
+ * PERF_NAME_MAX characters. */
 std::string PerfNarrowName(const unsigned char *utf16, size_t length);
 
 /* The seconds of a processor time as the system's time conversion gives

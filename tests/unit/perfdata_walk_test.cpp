@@ -181,6 +181,7 @@ TEST(PsPerfData, InstanceNamesAreNarrowedToTheirLowBytesAndCut)
         { u"notepad", "notepad" },
         { u"caf\u00e9", "caf\xe9" },
         { u"\u4e2d-\u0141", "\x2d-\x41" },
+        { u"ab\u0f00cd", "ab" },
         { std::u16string(300, u'n'), std::string(255, 'n') },
         { u"", "" },
     };
