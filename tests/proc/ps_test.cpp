@@ -121,6 +121,7 @@ TEST_F(Ps, ListsTheProcessObjectOfThePerformanceData)
                                              { u"caf\u00e9", 88, 8, 1024, 1023 },
                                              { u"_Total", 0, 0, 1266687, 2134014 } }) }));
     LibraryCommand command("korvproc.dll", "ps");
+    Screenshot("ps_built_data", command.WaitBox("ps"));
     std::string text = command.BoxText("ps");
     EXPECT_EQ(Lines(text), std::vector<std::string>({
         kHeader,
