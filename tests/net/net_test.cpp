@@ -28,61 +28,42 @@ static LibraryCommand Net(const std::string &typed)
     return LibraryCommand("korvnet.dll", typed);
 }
 
-struct NetMessageCase {
-    std::string typed;
-    const char *caption;
-    std::string text;
-    DWORD exit;
-};
-
-static void PrintTo(const NetMessageCase &c, std::ostream *os)
-{
-    *os << c.typed;
-}
-
-class NetMessages : public testing::TestWithParam<NetMessageCase> {};
+class NetMessages : public testing::TestWithParam<MessageCase> {};
 
 /* Usage texts, switches and argument checks end the command before any
  * WNet call; so do arguments longer than the commands' buffers. */
 TEST_P(NetMessages, ShowTheTextAndEndTheCommand)
 {
-    const NetMessageCase &c = GetParam();
-    LibraryCommand command = Net(c.typed);
-    ASSERT_NE(command.thread.handle, nullptr) << c.typed;
-    MsgBoxInfo info = command.Message();
-    EXPECT_EQ(info.caption, c.caption);
-    EXPECT_EQ(info.text, c.text);
-    EXPECT_EQ(info.icon, "warning");
-    EXPECT_EQ(command.Exit(), c.exit);
+    CheckMessageCase("korvnet.dll", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Net, NetMessages, testing::Values(
-    NetMessageCase{ "netconnect -?", kCaption, "netconnect <device> <service> [<userid>] [<password>]", 0 },
-    NetMessageCase{ "netdisconnect -? z:", kCaption, "netdisconnect <device>", 0 },
-    NetMessageCase{ "NETGETCONNECTION -?", kCaption, "netgetconnection <device>", 0 },
-    NetMessageCase{ "netconnect -x z: \\\\s\\x", kCaption, "Command NetConnect: Unknown flag X.", 1 },
-    NetMessageCase{ "netdisconnect -q", kCaption, "Command NetDisconnect: Unknown flag Q.", 1 },
-    NetMessageCase{ "netgetconnection -1 z:", kCaption, "Command NetGetConnection: Unknown flag 1.", 1 },
-    NetMessageCase{ "netconnect z:", "Korvex", "Command NetConnect requires from 2 to 4 arguments.", 1 },
-    NetMessageCase{ "netconnect z: \\\\s\\x u p more", "Korvex",
+    MessageCase{ "netconnect -?", kCaption, "netconnect <device> <service> [<userid>] [<password>]", 0 },
+    MessageCase{ "netdisconnect -? z:", kCaption, "netdisconnect <device>", 0 },
+    MessageCase{ "NETGETCONNECTION -?", kCaption, "netgetconnection <device>", 0 },
+    MessageCase{ "netconnect -x z: \\\\s\\x", kCaption, "Command NetConnect: Unknown flag X.", 1 },
+    MessageCase{ "netdisconnect -q", kCaption, "Command NetDisconnect: Unknown flag Q.", 1 },
+    MessageCase{ "netgetconnection -1 z:", kCaption, "Command NetGetConnection: Unknown flag 1.", 1 },
+    MessageCase{ "netconnect z:", "Korvex", "Command NetConnect requires from 2 to 4 arguments.", 1 },
+    MessageCase{ "netconnect z: \\\\s\\x u p more", "Korvex",
                     "Command NetConnect requires from 2 to 4 arguments.", 1 },
-    NetMessageCase{ "netdisconnect", "Korvex", "Command NetDisconnect requires 1 arguments.", 1 },
-    NetMessageCase{ "netgetconnection z: y:", "Korvex", "Command NetGetConnection requires 1 arguments.", 1 },
-    NetMessageCase{ "netconnect \"\" \\\\s\\x", "Korvex", "Command NetConnect: argument 1 may not be a null string.", 1 },
-    NetMessageCase{ "netconnect z: \"\"", "Korvex", "Command NetConnect: argument 2 may not be a null string.", 1 },
-    NetMessageCase{ "netdisconnect \"\"", "Korvex", "Command NetDisconnect: argument 1 may not be a null string.", 1 },
-    NetMessageCase{ "netconnect z: \\\\s\\" + std::string(61, 'x'), kCaption,
+    MessageCase{ "netdisconnect", "Korvex", "Command NetDisconnect requires 1 arguments.", 1 },
+    MessageCase{ "netgetconnection z: y:", "Korvex", "Command NetGetConnection requires 1 arguments.", 1 },
+    MessageCase{ "netconnect \"\" \\\\s\\x", "Korvex", "Command NetConnect: argument 1 may not be a null string.", 1 },
+    MessageCase{ "netconnect z: \"\"", "Korvex", "Command NetConnect: argument 2 may not be a null string.", 1 },
+    MessageCase{ "netdisconnect \"\"", "Korvex", "Command NetDisconnect: argument 1 may not be a null string.", 1 },
+    MessageCase{ "netconnect z: \\\\s\\" + std::string(61, 'x'), kCaption,
                     "Command NetConnect: argument 2 may not be longer than 63 characters.", 1 },
-    NetMessageCase{ "netconnect " + std::string(64, 'd') + " \\\\s\\x", kCaption,
+    MessageCase{ "netconnect " + std::string(64, 'd') + " \\\\s\\x", kCaption,
                     "Command NetConnect: argument 1 may not be longer than 63 characters.", 1 },
-    NetMessageCase{ "netconnect z: \\\\s\\x " + std::string(64, 'u'), kCaption,
+    MessageCase{ "netconnect z: \\\\s\\x " + std::string(64, 'u'), kCaption,
                     "Command NetConnect: argument 3 may not be longer than 63 characters.", 1 },
     /* The password itself is never shown. */
-    NetMessageCase{ "netconnect z: \\\\s\\x user " + std::string(64, 'p'), kCaption,
+    MessageCase{ "netconnect z: \\\\s\\x user " + std::string(64, 'p'), kCaption,
                     "Command NetConnect: argument 4 may not be longer than 63 characters.", 1 },
-    NetMessageCase{ "netgetconnection " + std::string(128, 'd'), kCaption,
+    MessageCase{ "netgetconnection " + std::string(128, 'd'), kCaption,
                     "Command NetGetConnection: argument 1 may not be longer than 127 characters.", 1 }),
-    [](const testing::TestParamInfo<NetMessageCase> &info) { return "Case" + std::to_string(info.index); });
+    CaseName);
 
 /* Wine has no network provider: its WNet calls fail with ERROR_NO_NETWORK
  * (and leave the thread's last error as it was), and a device that is no

@@ -55,61 +55,41 @@ protected:
     PrioritySeam seam = nullptr;
 };
 
-struct PriorityMessageCase {
-    std::string typed;
-    const char *caption;
-    std::string text;
-    DWORD exit;
-};
-
-static void PrintTo(const PriorityMessageCase &c, std::ostream *os)
-{
-    *os << c.typed;
-}
-
-class PriorityMessages : public Priority, public testing::WithParamInterface<PriorityMessageCase> {};
+class PriorityMessages : public Priority, public testing::WithParamInterface<MessageCase> {};
 
 /* 4294967292 is no process here (nor on Windows, where IDs are far smaller). */
 TEST_P(PriorityMessages, ShowTheTextAndEndTheCommand)
 {
-    const PriorityMessageCase &c = GetParam();
-    LibraryCommand command("korvproc.dll", c.typed);
-    ASSERT_NE(command.thread.handle, nullptr) << c.typed;
-    MsgBoxInfo info = command.Message();
-    EXPECT_EQ(info.caption, c.caption);
-    EXPECT_EQ(info.text, c.text);
-    EXPECT_EQ(info.icon, "warning");
-    EXPECT_EQ(info.buttons, std::vector<std::string>({ "OK" }));
-    EXPECT_EQ(command.Exit(), c.exit);
+    CheckMessageCase("korvproc.dll", GetParam());
     EXPECT_TRUE(seamState.setCalls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Priority, PriorityMessages, testing::Values(
-    PriorityMessageCase{ "ps -?", "Korvex Process Functions", "ps", 0 },
-    PriorityMessageCase{ "ps -? 12 x", "Korvex Process Functions", "ps", 0 },
-    PriorityMessageCase{ "PS -x", "Korvex Process Functions", "Command ps: Unknown flag X.", 1 },
-    PriorityMessageCase{ "priority -?", "Korvex Process Functions", "priority <Process ID> [<priority>]", 0 },
-    PriorityMessageCase{ "Priority -q 4 1", "Korvex Process Functions", "Command priority: Unknown flag Q.", 1 },
-    PriorityMessageCase{ "priority", "Korvex", "Command priority requires from 1 to 2 arguments.", 1 },
-    PriorityMessageCase{ "priority 1 2 3", "Korvex", "Command priority requires from 1 to 2 arguments.", 1 },
-    PriorityMessageCase{ "priority abc", "Korvex Process Functions",
+    MessageCase{ "ps -?", "Korvex Process Functions", "ps", 0 },
+    MessageCase{ "ps -? 12 x", "Korvex Process Functions", "ps", 0 },
+    MessageCase{ "PS -x", "Korvex Process Functions", "Command ps: Unknown flag X.", 1 },
+    MessageCase{ "priority -?", "Korvex Process Functions", "priority <Process ID> [<priority>]", 0 },
+    MessageCase{ "Priority -q 4 1", "Korvex Process Functions", "Command priority: Unknown flag Q.", 1 },
+    MessageCase{ "priority", "Korvex", "Command priority requires from 1 to 2 arguments.", 1 },
+    MessageCase{ "priority 1 2 3", "Korvex", "Command priority requires from 1 to 2 arguments.", 1 },
+    MessageCase{ "priority abc", "Korvex Process Functions",
                          "The Process ID \"abc\" is not a valid integer.", 2 },
-    PriorityMessageCase{ "priority 12abc 1", "Korvex Process Functions",
+    MessageCase{ "priority 12abc 1", "Korvex Process Functions",
                          "The Process ID \"12abc\" is not a valid integer.", 2 },
-    PriorityMessageCase{ "priority 4294967296", "Korvex Process Functions",
+    MessageCase{ "priority 4294967296", "Korvex Process Functions",
                          "The Process ID \"4294967296\" is not a valid integer.", 2 },
-    PriorityMessageCase{ "priority 123 7", "Korvex Process Functions",
+    MessageCase{ "priority 123 7", "Korvex Process Functions",
                          "Unrecogonised priority 7.  The priority must be from 0 to 3\r\n0 - Idle\r\n"
                          "1 - Normal\r\n2 - High\r\n3 - Realtime\r\n", 2 },
-    PriorityMessageCase{ "priority 123 x", "Korvex Process Functions",
+    MessageCase{ "priority 123 x", "Korvex Process Functions",
                          "The priority \"x\" is not a valid integer.", 2 },
-    PriorityMessageCase{ "priority 123 -1", "Korvex Process Functions",
+    MessageCase{ "priority 123 -1", "Korvex Process Functions",
                          "The priority \"-1\" is not a valid integer.", 2 },
-    PriorityMessageCase{ "priority 4294967292", "Korvex Process Functions",
+    MessageCase{ "priority 4294967292", "Korvex Process Functions",
                          "Cannot open the process 4294967292.", 2 },
-    PriorityMessageCase{ "priority 4294967292 1", "Korvex Process Functions",
+    MessageCase{ "priority 4294967292 1", "Korvex Process Functions",
                          "Cannot open the process 4294967292.", 2 }),
-    [](const testing::TestParamInfo<PriorityMessageCase> &info) { return "Case" + std::to_string(info.index); });
+    CaseName);
 
 /* Each level sets its class on a real process and then shows the class
  * that the process has; without a level the class is only shown. */

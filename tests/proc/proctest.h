@@ -3,6 +3,7 @@
 #ifndef PROCTEST_H
 #define PROCTEST_H
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "apitest.h"
@@ -14,6 +15,20 @@ namespace proctest {
 struct LibraryCommand : apitest::Command {
     LibraryCommand(const char *library, const std::string &typed);
 };
+
+/* A line that the command answers with one message box and its exit code. */
+struct MessageCase {
+    std::string typed;
+    const char *caption;
+    std::string text;
+    DWORD exit;
+};
+void PrintTo(const MessageCase &c, std::ostream *os);
+/* Starts the line, reads the box (an exclamation and OK), answers it and
+ * checks the exit code. */
+void CheckMessageCase(const char *library, const MessageCase &c);
+/* Names the cases of a table by their number. */
+std::string CaseName(const testing::TestParamInfo<MessageCase> &info);
 
 /* A program of the test run (the idle program) started for the test and
  * ended with it. */

@@ -1,6 +1,6 @@
-/* Resource ids of the process library. */
-#ifndef KORVPROC_RES_H
-#define KORVPROC_RES_H
+/* Resource ids of the about boxes of the process and network libraries. */
+#ifndef ABOUTBOX_RES_H
+#define ABOUTBOX_RES_H
 
 /* About and info dialogs ("AboutBox32", "InfoBox").  OK is the system's 1;
  * the about box's "&Info" button is the system's IDCANCEL (2), so that Esc
