@@ -128,6 +128,8 @@ struct ApiReport {
     DWORD lastYield = 0;
     char status[1024] = "";         /* the cancel box's next text */
     bool statusPending = false;
+    const char *statusFormat = NULL;   /* or this format of two paths, not yet formatted */
+    char statusFirst[API_PATH_SIZE], statusSecond[API_PATH_SIZE];
 
     ~ApiReport();
     /* Buffer, listing (when asked) and cancel box; 0 when one failed. */
@@ -136,6 +138,10 @@ struct ApiReport {
     void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
     /* The cancel box's text, put in at the next look at the queue. */
     void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /* The same for a format of two paths (%s and %s), formatted only if
+     * it is still the latest text when the box is next looked at: a walk
+     * sets one per file, and few are ever shown. */
+    void StatusPaths(const char *format, const char *first, const char *second);
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
     /* Sorts the collected lines into the buffer and empties the listing. */

@@ -50,6 +50,15 @@ void ApiReport::Status(const char *format, ...)
     va_start(args, format);
     KorvFormatV(status, sizeof status, format, args);
     va_end(args);
+    statusFormat = NULL;
+    statusPending = true;
+}
+
+void ApiReport::StatusPaths(const char *format, const char *first, const char *second)
+{
+    lstrcpynA(statusFirst, first, sizeof statusFirst);
+    lstrcpynA(statusSecond, second, sizeof statusSecond);
+    statusFormat = format;
     statusPending = true;
 }
 
@@ -57,6 +66,10 @@ void ApiReport::Status(const char *format, ...)
  * the box shows the latest text whenever the queue is looked at. */
 void ApiReport::ShowStatus()
 {
+    if (statusPending && statusFormat) {
+        Api_Format(status, sizeof status, statusFormat, statusFirst, statusSecond);
+        statusFormat = NULL;
+    }
     if (statusPending)
         UtilsCancelBoxText(cancelBox, status);
     statusPending = false;

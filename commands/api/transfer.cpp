@@ -357,8 +357,10 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
         ShowMessage("%s", run.texts.noBuffer);
         return false;
     }
-    run.report.Status(run.texts.status, source, target);
-    if (lstrcmpiA(source, target) == 0) {
+    run.report.StatusPaths(run.texts.status, source, target);
+    /* The system's case mapping keeps a name's length: only names of one
+     * length need comparing (lstrcmpiA costs Wine a conversion of both). */
+    if (strlen(source) == strlen(target) && lstrcmpiA(source, target) == 0) {
         ShowMessage(run.texts.toItself, source);
         return false;
     }
