@@ -70,6 +70,15 @@ static BOOL CALLBACK About_Collect(HWND window, LPARAM parameter)
     return TRUE;
 }
 
+/* Keys go to the focus of the dialogs' thread: wait until it is in the box. */
+static bool About_HasFocus(HWND box)
+{
+    return WaitUntil([&] {
+        HWND focus = FocusOf(box);
+        return focus != NULL && (focus == box || IsChild(box, focus));
+    });
+}
+
 static std::vector<HWND> About_Open(DWORD threadId, const char *caption)
 {
     AboutWindows windows = { caption, {} };
@@ -85,8 +94,10 @@ void CheckAboutBox(Thread &thread, const char *caption, const std::vector<std::s
         EXPECT_NE(FindChild(about, "Static", text.c_str()), nullptr) << text;
     EXPECT_EQ(ButtonLabels(about), std::vector<std::string>({ "OK", "&Info" }));
     EXPECT_EQ(GetDlgCtrlID(FindChild(about, "Button", "&Info")), IDCANCEL);
-    if (esc)
+    if (esc) {
+        ASSERT_TRUE(About_HasFocus(about));
         PressKey(about, VK_ESCAPE);
+    }
     else
         ASSERT_TRUE(PressButton(about, "&Info"));
     HWND info = NULL;
@@ -97,6 +108,7 @@ void CheckAboutBox(Thread &thread, const char *caption, const std::vector<std::s
         return info != NULL;
     }));
     EXPECT_EQ(GetParent(info), about);
+    ASSERT_TRUE(About_HasFocus(info));
     /* Esc in the information box changes nothing.  A state posted to its
      * OK button behind the key shows when the key has been handled. */
     PressKey(info, VK_ESCAPE);
