@@ -1,18 +1,25 @@
-/* The about dialog "AboutBox32" and its "InfoBox"; one procedure serves both. */
+/*
+ * The about dialog "AboutBox32" and its "InfoBox": one procedure for both,
+ * compiled into every command library that has them; each dialog comes from
+ * the library that opened it.  The "&Info" button is 300 in the basic
+ * library and the system's Cancel (2) in most extension libraries, so that
+ * Esc there opens the information as well.  The information box has only
+ * OK, which closes it.
+ */
 #include "apiint.h"
-#include "korvapi_res.h"
+
+#define ABOUT_INFO_BUTTON 300
 
 static void About_OnCommand(HWND dialog, int id)
 {
-    switch (id) {
-    case IDOK:
-    case IDCANCEL:
+    if (id == IDOK) {
         EndDialog(dialog, IDOK);
-        break;
-    case IDC_ABOUT_INFO:
-        DialogBoxParamA(apiInstance, "InfoBox", dialog, AboutProc, 0);
+        return;
+    }
+    if ((id == ABOUT_INFO_BUTTON || id == IDCANCEL) && GetDlgItem(dialog, id) != NULL) {
+        HINSTANCE library = (HINSTANCE)GetWindowLongPtrA(dialog, GWLP_HINSTANCE);
+        DialogBoxParamA(library, "InfoBox", dialog, AboutProc, 0);
         EndDialog(dialog, IDOK);
-        break;
     }
 }
 
