@@ -141,3 +141,17 @@ void ApiBoxText::Flush()
     }
     text.clear();
 }
+
+#define MATCH_SHOWN 128         /* characters of a matching line listed */
+#define MATCH_MOST 64           /* matching lines listed per file */
+
+bool ApiMatchList::Add(unsigned number, const char *text, size_t length)
+{
+    if (count == 0)
+        out.Add("%s\r\n", path);
+    out.Add("Line %u: %.*s\r\n", number, (int)(length < MATCH_SHOWN ? length : MATCH_SHOWN), text);
+    if (++count < MATCH_MOST)
+        return true;
+    out.Add("Stopping after %i matches\r\n", MATCH_MOST);
+    return false;
+}

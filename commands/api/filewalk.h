@@ -99,4 +99,17 @@ struct ApiBoxText {
     void Flush();
 };
 
+/* The matching lines of one file as findtext and grep list them: the path
+ * before the first, each as "Line %i: " and its first 128 characters, the
+ * stopping line after the 64th, and an empty line after the last. */
+struct ApiMatchList {
+    ApiBoxText out;
+    const char *path;
+    int count = 0;
+    ApiMatchList(HWND box, const char *file) : out(box), path(file) {}
+    ~ApiMatchList() { if (count > 0) out.Add("\r\n"); }
+    /* Lists one line; false when the file is to be read no further. */
+    bool Add(unsigned number, const char *text, size_t length);
+};
+
 #endif

@@ -9,8 +9,6 @@
 
 #define FINDTEXT_TEXT_MAX 255
 #define FINDTEXT_LINE_LIMIT 16383       /* characters of a line, its line end included */
-#define FINDTEXT_SHOWN 128              /* characters of a matching line shown */
-#define FINDTEXT_MATCHES 64
 /* Blocks much larger than a line: reading them costs a fraction of what
  * reading line by line through the run-time's streams does under Wine. */
 #define FINDTEXT_BLOCK (256 * 1024)
@@ -23,7 +21,8 @@ struct FindTextRun : ApiFileWalk {
     char text[FINDTEXT_TEXT_MAX + 1] = "";
     char lowerText[FINDTEXT_TEXT_MAX + 1] = "";
     unsigned char lower[256];
-    TextNeedle needle = { text, 0, NULL };
+    TextNeedle needle = { text, 0, NULL };      /* for -b */
+    TextFilter filter;                          /* for lines: the needle as a literal */
 
     FindTextRun() : ApiFileWalk("FindText") {}
     bool File(const char *path) override;
@@ -32,27 +31,18 @@ struct FindTextRun : ApiFileWalk {
     void SearchBytes(ApiFile &file, const char *path, char *buffer);
 };
 
+/* The file read as a text stream: a Ctrl-Z ends it. */
 void FindTextRun::SearchLines(ApiFile &file, const char *path, char *buffer)
 {
     TextLines lines;
     TextLines_Init(&lines, ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, FINDTEXT_LINE_LIMIT);
-    lines.scratch = buffer + FINDTEXT_BLOCK;
-    ApiBoxText out(box);
-    int matches = 0;
+    lines.ctrlZEnds = 1;
+    ApiMatchList list(box, path);
     const char *piece;
     size_t length;
-    while (TextLines_NextMatch(&lines, &needle, &piece, &length) > 0) {
-        if (matches == 0)
-            out.Add("%s\r\n", path);
-        out.Add("Line %i: %.*s\r\n", (int)lines.number, (int)(length < FINDTEXT_SHOWN ? length : FINDTEXT_SHOWN),
-                piece);
-        if (++matches == FINDTEXT_MATCHES) {
-            out.Add("Stopping after %i matches\r\n", FINDTEXT_MATCHES);
+    while (TextLines_NextMatch(&lines, &filter, &piece, &length) > 0)
+        if (!list.Add(lines.number, piece, length))
             break;
-        }
-    }
-    if (matches > 0)
-        out.Add("\r\n");
 }
 
 void FindTextRun::SearchBytes(ApiFile &file, const char *path, char *buffer)
@@ -65,7 +55,7 @@ void FindTextRun::SearchBytes(ApiFile &file, const char *path, char *buffer)
 bool FindTextRun::File(const char *path)
 {
     searched++;
-    ApiBuffer buffer(FINDTEXT_BLOCK + FINDTEXT_LINE_LIMIT);
+    ApiBuffer buffer(FINDTEXT_BLOCK);
     if (buffer.data == NULL) {
         ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
         return true;
@@ -127,6 +117,8 @@ KORV_COMMAND(Findtext)
         run.needle.text = run.lowerText;
         run.needle.lower = run.lower;
     }
+    TextFilter_Init(&run.filter, run.needle.lower);
+    TextFilter_AddLiteral(&run.filter, run.needle.text, run.needle.length);
     char pattern[API_PATH_SIZE];
     if (!Api_PreparePattern(command, index + 1, pattern))
         return 1;

@@ -11,8 +11,6 @@
 #include "grepscan.h"
 
 #define GREP_TEXT_MAX 255       /* characters the pattern field holds */
-#define GREP_MATCHES 64         /* matching lines listed per file */
-#define GREP_SHOWN 128          /* characters of a matching line listed */
 
 struct GrepRun : ApiFileWalk {
     HWND box = NULL;
@@ -23,10 +21,6 @@ struct GrepRun : ApiFileWalk {
     GrepScan scan;
     bool scanReady = false;
     unsigned char fold[256];
-    /* The file being searched. */
-    const char *path = NULL;
-    ApiBoxText *out = NULL;
-    int matches = 0;
 
     GrepRun() : ApiFileWalk("grep") {}
     ~GrepRun() override
@@ -45,43 +39,22 @@ static void Grep_LowerLine(char *text)
     CharLowerA(text);
 }
 
-static bool Grep_OnMatch(void *context, unsigned number, const char *text)
-{
-    GrepRun &run = *(GrepRun *)context;
-    if (run.matches == 0)
-        run.out->Add("%s\r\n", run.path);
-    run.out->Add("Line %i: %.*s\r\n", (int)number, GREP_SHOWN, text);
-    if (++run.matches < GREP_MATCHES)
-        return true;
-    run.out->Add("Stopping after %i matches\r\n", GREP_MATCHES);
-    return false;
-}
-
 /* Counted also when it cannot be opened; the walk always goes on. */
-bool GrepRun::File(const char *filePath)
+bool GrepRun::File(const char *path)
 {
     files++;
-    ApiFile file(filePath);
+    ApiFile file(path);
     if (!file.Opened()) {
-        ShowMessage("Command grep: Cannopt open file %s", filePath);
+        ShowMessage("Command grep: Cannopt open file %s", path);
         return true;
     }
-    ApiBoxText text(box);
-    path = filePath;
-    out = &text;
-    matches = 0;
-    GrepScanStart(&scan);
-    for (;;) {
-        size_t room;
-        char *into = GrepScanRoom(&scan, &room);
-        int got = ApiFile::Read(&file, into, room);
-        if (got <= 0 || !GrepScanFeed(&scan, (size_t)got))
+    ApiMatchList list(box, path);
+    unsigned number;
+    const char *line;
+    GrepScanStart(&scan, ApiFile::Read, &file);
+    while (GrepScanNext(&scan, &number, &line) > 0)
+        if (!list.Add(number, line, strlen(line)))
             break;
-    }
-    GrepScanFinish(&scan);
-    if (matches > 0)
-        text.Add("\r\n");
-    out = NULL;
     return true;
 }
 
@@ -110,7 +83,7 @@ static bool Grep_Compile(GrepRun &run, const char *typed, char *pattern)
         Api_LowerCaseMap(run.fold);
         fold = run.fold;
     }
-    run.scanReady = GrepScanInit(&run.scan, run.program, fold, lowerLine, Grep_OnMatch, &run, RegexError);
+    run.scanReady = GrepScanInit(&run.scan, run.program, fold, lowerLine, RegexError);
     if (!run.scanReady)
         ShowMessage("Command grep: Not enough memory to read the files.");
     return run.scanReady;
@@ -180,9 +153,6 @@ KORV_COMMAND(Grep)
 
     run.Walk(name);
     ApiBoxText(run.box).Add("%i files searched\r\n", run.files);
-    DisplayBoxModelessEnable(run.box);
-    UtilsCancelBoxDestroy(run.progress.box);
-    run.progress.box = NULL;
-    DisplayBoxWait(run.box);
+    run.progress.Finish(run.box);
     return 0;
 }

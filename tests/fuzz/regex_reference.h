@@ -198,11 +198,21 @@ inline FoundLines ReferenceMatches(RegexProgram *program, const unsigned char *f
     return found;
 }
 
-inline bool ScanRecord(void *context, unsigned number, const char *text)
+/* The file in reads of the sizes in turn. */
+struct ScanSource {
+    const std::string &bytes;
+    const std::vector<size_t> &reads;
+    size_t at = 0, turn = 0;
+};
+
+inline int ScanRead(void *context, char *into, size_t room)
 {
-    FoundLines *found = (FoundLines *)context;
-    found->push_back({ number, text });
-    return found->size() < 64;
+    ScanSource *source = (ScanSource *)context;
+    size_t take = std::min({ room, source->bytes.size() - source->at,
+                             source->reads[source->turn++ % source->reads.size()] });
+    memcpy(into, source->bytes.data() + source->at, take);
+    source->at += take;
+    return (int)take;
 }
 
 /* The file given to the block reader in reads of the sizes in turn. */
@@ -211,20 +221,14 @@ inline FoundLines ScanMatches(RegexProgram *program, const unsigned char *fold, 
 {
     FoundLines found;
     GrepScan scan;
-    if (!GrepScanInit(&scan, program, fold, nullptr, ScanRecord, &found, nullptr))
+    if (!GrepScanInit(&scan, program, fold, nullptr, nullptr))
         return { { 0, "<no buffer>" } };
-    GrepScanStart(&scan);
-    size_t at = 0;
-    for (size_t turn = 0; at < bytes.size(); turn++) {
-        size_t room;
-        char *into = GrepScanRoom(&scan, &room);
-        size_t take = std::min({ room, bytes.size() - at, reads[turn % reads.size()] });
-        memcpy(into, bytes.data() + at, take);
-        at += take;
-        if (!GrepScanFeed(&scan, take))
-            break;
-    }
-    GrepScanFinish(&scan);
+    ScanSource source = { bytes, reads };
+    GrepScanStart(&scan, ScanRead, &source);
+    unsigned number;
+    const char *text;
+    while (found.size() < 64 && GrepScanNext(&scan, &number, &text) > 0)
+        found.push_back({ number, text });
     GrepScanFree(&scan);
     return found;
 }

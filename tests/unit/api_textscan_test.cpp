@@ -80,15 +80,16 @@ static void PrintTo(const Match &m, std::ostream *os) { *os << m.line << ":" << 
 static std::vector<Match> FindMatches(Source source, const std::string &needle, size_t limit,
                                       size_t capacity, const unsigned char *lower = nullptr)
 {
-    std::vector<char> buffer(capacity), scratch(limit);
+    std::vector<char> buffer(capacity);
     TextLines t;
     TextLines_Init(&t, Source_Read, &source, buffer.data(), capacity, limit);
-    t.scratch = scratch.data();
-    TextNeedle n = { needle.data(), needle.size(), lower };
+    TextFilter filter;
+    TextFilter_Init(&filter, lower);
+    TextFilter_AddLiteral(&filter, needle.data(), needle.size());
     std::vector<Match> found;
     const char *piece;
     size_t length;
-    while (TextLines_NextMatch(&t, &n, &piece, &length) > 0)
+    while (TextLines_NextMatch(&t, &filter, &piece, &length) > 0)
         found.push_back({ t.number, std::string(piece, length) });
     return found;
 }
