@@ -9,6 +9,7 @@
 #include <windows.h>
 #include "korvcmd.h"
 #include "korvutil.h"
+#include "korvfmt.h"
 #include "pathtext.h"
 
 #define API_SECTION "Korvex"
@@ -22,7 +23,15 @@ int AskOkCancel(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int AskYesNo(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 /* Bounded formatting into out (always terminated, cut when too long). */
-void Api_Format(char *out, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
+static inline void Api_Format(char *out, size_t size, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+static inline void Api_Format(char *out, size_t size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(out, size, format, args);
+    va_end(args);
+}
 
 /* Command messages: the command word is shown upper-cased; each returns
  * its number. */

@@ -23,14 +23,6 @@ void RegexError(const char *message)
     ShowMessage("Regular expression error: %s", message);
 }
 
-void Api_Format(char *out, size_t size, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvFormatV(out, size, format, args);
-    va_end(args);
-}
-
 CommandName::CommandName(const char *command)
 {
     lstrcpynA(text, command, sizeof text);

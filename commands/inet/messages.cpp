@@ -16,14 +16,6 @@ void ShowMessage(const char *format, ...)
     MsgBox(NULL, text, INET_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void Api_Format(char *out, size_t size, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvFormatV(out, size, format, args);
-    va_end(args);
-}
-
 /* The system's text for the error, else the one in WinINet's message table
  * (its numbers, 12000 and up, are not the system's). */
 SystemErrorText::SystemErrorText()
