@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
 #include "apitest.h"
+#include "korvutil.h"
 
 using namespace korvtest;
 using namespace apitest;
@@ -168,4 +171,44 @@ TEST(Findtext, AFileThatCannotBeOpenedIsReportedAndTheSearchGoesOn)
     CloseHandle(locked);
     EXPECT_EQ(CountOf(text, "Line 1: word"), 2) << text;
     EXPECT_TRUE(HasLine(text, "3 files searched")) << text;
+}
+
+/* Lines as the C run-time's text streams read them (fgets into 16,384
+ * characters, the line end then removed): the listing must number and
+ * show the same lines, and a Ctrl-Z ends the file.  Binary mode reads the
+ * bytes and finds the text behind the Ctrl-Z. */
+TEST(Findtext, LinesAreThoseOfTheRuntimesTextStreams)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_textmode");
+    std::string bytes = std::string("x cr lf\r\nx lf\nx two crs\r\r\nx lone\rcr\r\nnul \0 x hidden\nx nul\0\n", 59) +
+                        std::string(16383, 'x') + "\r\n" + std::string(16382, 'y') + "x\r\n" +
+                        std::string(20000, 'z') + "x\r\r\n" + "x before ctrl-z\r\n\x1a" + "x after ctrl-z\r\n";
+    std::string path = Path(dir, "f.txt");
+    ASSERT_TRUE(WriteFileText(path, bytes));
+
+    std::string expected = FindText_Heading("x", path) + path + "\r\n";
+    FILE *in = fopen(path.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    static char line[16384];
+    for (int number = 1; fgets(line, sizeof line, in); number++) {
+        UtilsStripTrailingCRLF(line);
+        if (strchr(line, 'x') == nullptr)
+            continue;
+        char listed[160];
+        _snprintf(listed, sizeof listed, "Line %i: %.128s\r\n", number, line);
+        expected += listed;
+    }
+    fclose(in);
+    expected += "\r\n1 files searched\r\n";
+    std::string text = FindText_Report("ft x " + path);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.find("after ctrl-z"), std::string::npos) << text;
+    EXPECT_EQ(FindText_Report("ft -i \"X AFTER\" " + path).find("Line "), std::string::npos);
+
+    char offset[80];
+    size_t at = bytes.find("x after ctrl-z");
+    snprintf(offset, sizeof offset, "Offset %8i,%08x in ", (int)at, (int)at);
+    text = FindText_Report("ft -b \"x after\" " + path);
+    EXPECT_TRUE(HasLine(text, offset + path)) << text;
 }

@@ -26,11 +26,12 @@ static int Source_Read(void *context, char *buffer, size_t size)
 }
 
 /* What fgets on a text stream gives, piece by piece, as a C string after
- * UtilsStripTrailingCRLF: the model the reader must match. */
-static std::vector<std::string> ModelPieces(const std::string &raw, size_t limit)
+ * UtilsStripTrailingCRLF: the model the reader must match.  In text mode
+ * a Ctrl-Z ends the stream. */
+static std::vector<std::string> ModelPieces(const std::string &raw, size_t limit, bool ctrlZ = false)
 {
     std::string text;
-    for (size_t i = 0; i < raw.size(); i++)
+    for (size_t i = 0; i < raw.size() && !(ctrlZ && raw[i] == '\x1a'); i++)
         if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
             text += raw[i];
     std::vector<std::string> pieces;
@@ -53,11 +54,12 @@ static std::vector<std::string> ModelPieces(const std::string &raw, size_t limit
     return pieces;
 }
 
-static std::vector<std::string> ReadPieces(Source source, size_t limit, size_t capacity)
+static std::vector<std::string> ReadPieces(Source source, size_t limit, size_t capacity, bool ctrlZ = false)
 {
     std::vector<char> buffer(capacity);
     TextLines t;
     TextLines_Init(&t, Source_Read, &source, buffer.data(), capacity, limit);
+    t.ctrlZEnds = ctrlZ;
     std::vector<std::string> pieces;
     const char *piece;
     size_t length;
@@ -77,31 +79,79 @@ struct Match {
 
 static void PrintTo(const Match &m, std::ostream *os) { *os << m.line << ":" << m.text; }
 
-static std::vector<Match> FindMatches(Source source, const std::string &needle, size_t limit,
-                                      size_t capacity, const unsigned char *lower = nullptr)
+/* What a filter looks for, and how the file is read. */
+struct Looking {
+    std::vector<std::string> literals;
+    const unsigned char *lower = nullptr;
+    std::string set;        /* instead of literals: raw bytes, one of which a line must hold */
+    bool ctrlZ = false;
+};
+
+/* The pieces that hold what is looked for, as the reader hands them out:
+ * a set's candidates are sifted here, as grep's matcher sifts them. */
+static std::vector<Match> FindMatches(Source source, const Looking &looking, size_t limit, size_t capacity)
 {
     std::vector<char> buffer(capacity);
     TextLines t;
     TextLines_Init(&t, Source_Read, &source, buffer.data(), capacity, limit);
+    t.ctrlZEnds = looking.ctrlZ;
     TextFilter filter;
-    TextFilter_Init(&filter, lower);
-    TextFilter_AddLiteral(&filter, needle.data(), needle.size());
+    TextFilter_Init(&filter, looking.lower);
+    for (const std::string &literal : looking.literals)
+        TextFilter_AddLiteral(&filter, literal.data(), literal.size());
+    if (!looking.set.empty()) {
+        filter.useSet = 1;
+        for (char c : looking.set)
+            filter.set[(unsigned char)c] = 1;
+    }
     std::vector<Match> found;
     const char *piece;
     size_t length;
-    while (TextLines_NextMatch(&t, &filter, &piece, &length) > 0)
-        found.push_back({ t.number, std::string(piece, length) });
+    if (looking.set.empty()) {
+        while (TextLines_NextMatch(&t, &filter, &piece, &length) > 0)
+            found.push_back({ t.number, std::string(piece, length) });
+        return found;
+    }
+    while (TextLines_NextCandidate(&t, &filter, &piece, &length) > 0) {
+        std::string text(piece, strnlen(piece, length));
+        if (text.find_first_of(looking.set) != std::string::npos)
+            found.push_back({ t.number, text });
+    }
+    return found;
+}
+
+static std::vector<Match> FindMatches(Source source, const std::string &needle, size_t limit,
+                                      size_t capacity, const unsigned char *lower = nullptr)
+{
+    Looking looking;
+    looking.literals = { needle };
+    looking.lower = lower;
+    return FindMatches(source, looking, limit, capacity);
+}
+
+static std::vector<Match> ModelMatches(const std::string &raw, const Looking &looking, size_t limit)
+{
+    std::vector<Match> found;
+    std::vector<std::string> pieces = ModelPieces(raw, limit, looking.ctrlZ);
+    for (size_t i = 0; i < pieces.size(); i++) {
+        std::string mapped = pieces[i];
+        if (looking.lower)
+            for (char &c : mapped)
+                c = (char)looking.lower[(unsigned char)c];
+        bool holds = looking.set.empty() ? looking.literals.empty() : pieces[i].find_first_of(looking.set) != std::string::npos;
+        for (const std::string &literal : looking.literals)
+            holds = holds || mapped.find(literal) != std::string::npos;
+        if (holds)
+            found.push_back({ (uint32_t)i + 1, pieces[i] });
+    }
     return found;
 }
 
 static std::vector<Match> ModelMatches(const std::string &raw, const std::string &needle, size_t limit)
 {
-    std::vector<Match> found;
-    std::vector<std::string> pieces = ModelPieces(raw, limit);
-    for (size_t i = 0; i < pieces.size(); i++)
-        if (strstr(pieces[i].c_str(), needle.c_str()))
-            found.push_back({ (uint32_t)i + 1, pieces[i] });
-    return found;
+    Looking looking;
+    looking.literals = { needle };
+    return ModelMatches(raw, looking, limit);
 }
 
 TEST(FindtextLines, LineEndsAndLongLinesAsATextStreamReadsThem)
@@ -110,6 +160,7 @@ TEST(FindtextLines, LineEndsAndLongLinesAsATextStreamReadsThem)
         const char *name;
         std::string raw;
         std::vector<std::string> pieces;
+        bool ctrlZ = false;     /* text mode */
     };
     const Case cases[] = {
         { "CrLfAndLf", "one\r\ntwo\nthree", { "one", "two", "three" } },
@@ -121,13 +172,17 @@ TEST(FindtextLines, LineEndsAndLongLinesAsATextStreamReadsThem)
         { "OneShortOfAPiece", "abcdef\r\n", { "abcdef" } },
         { "NulEndsTheText", std::string("ab\0cd\n", 6), { "ab" } },
         { "EmptyFile", "", {} },
+        { "CtrlZEndsATextStream", "one\r\ntwo\x1a" "three\r\n", { "one", "two" }, true },
+        { "CtrlZAfterACrKeepsTheCr", "a\r\x1a\nb", { "a\r" }, true },
+        { "CtrlZFirstLeavesNothing", "\x1a" "abc\n", {}, true },
+        { "CtrlZIsACharacterOutsideTextMode", "a\x1a" "b\n\x1a", { "a\x1a" "b", "\x1a" } },
     };
     for (const Case &c : cases) {
         Source whole = { c.raw, {} };
-        EXPECT_EQ(ReadPieces(whole, 7, 16), c.pieces) << c.name;
-        EXPECT_EQ(ModelPieces(c.raw, 7), c.pieces) << c.name << " (model)";
+        EXPECT_EQ(ReadPieces(whole, 7, 16, c.ctrlZ), c.pieces) << c.name;
+        EXPECT_EQ(ModelPieces(c.raw, 7, c.ctrlZ), c.pieces) << c.name << " (model)";
         Source dribble = { c.raw, { 1, 2, 3 } };
-        EXPECT_EQ(ReadPieces(dribble, 7, 16), c.pieces) << c.name << " in small reads";
+        EXPECT_EQ(ReadPieces(dribble, 7, 16, c.ctrlZ), c.pieces) << c.name << " in small reads";
     }
 }
 
@@ -146,6 +201,51 @@ TEST(FindtextLines, MatchesAgreeWithSearchingEveryLine)
             Source source = { raw, { 1 + random() % 30, 1 + random() % 7 } };
             ASSERT_EQ(FindMatches(source, needle, limit, capacity), ModelMatches(raw, needle, limit))
                 << "round " << round << " needle '" << needle << "' limit " << limit;
+        }
+    }
+}
+
+/* Lines around the piece limit and several pieces long, mostly of a byte
+ * that nothing looks for, so that long runs of lines are only counted:
+ * the limits from 191 up count sixteen bytes at a time. */
+TEST(FindtextLines, FilteredReadingAgreesWithEveryPieceAroundThePieceLimit)
+{
+    std::mt19937 random(4321);
+    unsigned char lower[256];
+    for (int i = 0; i < 256; i++)
+        lower[i] = (unsigned char)(i >= 'A' && i <= 'Z' ? i + 32 : i);
+    const char alphabet[] = { 'a', 'b', 'A', 'B', 'c', '\r', '\0', '\x1a' };
+    const size_t limits[] = { 3, 5, 8, 191, 200, 255, 256, 300 };
+    const char *ends[] = { "\n", "\r\n", "\r\r\n", "\n" };
+    std::vector<Looking> lookings(6);
+    lookings[0].literals = { "ab" };
+    lookings[1].literals = { "ab", "c" };
+    lookings[1].lower = lower;
+    lookings[2].literals = { "bA", "abab", "c", "Bc" };
+    lookings[3].literals = { "a" };
+    lookings[3].lower = lower;
+    lookings[4].set = "c\x1a";
+    lookings[5].set = "B";
+    for (int round = 0; round < 300; round++) {
+        size_t limit = limits[random() % 8];
+        std::string raw;
+        for (size_t lines = random() % 12; lines > 0; lines--) {
+            const size_t lengths[] = { 0, 1, limit - 2, limit - 1, limit, limit + 1, 2 * limit,
+                                       3 * limit + random() % limit, random() % (4 * limit) };
+            size_t length = lengths[random() % 9];
+            for (size_t i = 0; i < length; i++)
+                raw += random() % 40 == 0 ? alphabet[random() % sizeof alphabet] : 'x';
+            raw += ends[random() % 4];
+        }
+        if (random() % 2)
+            raw += std::string(random() % (2 * limit), 'x');    /* a last line without a line end */
+        size_t capacity = 2 * limit + random() % (3 * limit);
+        for (Looking &looking : lookings) {
+            looking.ctrlZ = random() % 2;
+            Source source = { raw, { 1 + random() % (2 * limit), 1 + random() % 7, 4096 } };
+            ASSERT_EQ(FindMatches(source, looking, limit, capacity), ModelMatches(raw, looking, limit))
+                << "round " << round << " limit " << limit << " capacity " << capacity << " looking for "
+                << (looking.set.empty() ? looking.literals[0] : looking.set) << (looking.ctrlZ ? " in text mode" : "");
         }
     }
 }
