@@ -7,6 +7,7 @@
 #include <string.h>
 #include "apiint.h"
 #include "korvfmt.h"
+#include "helpguide.h"
 
 typedef BOOL (WINAPI *ApiExitWindows)(UINT flags, DWORD reason);
 typedef BOOL (WINAPI *ApiShutdownPrivilege)(BOOL enable);
@@ -225,6 +226,9 @@ KORV_COMMAND(Help)
     path[length < MAX_PATH ? length : 0] = '\0';
     char *slash = strrchr(path, '\\');
     strcpy(slash ? slash + 1 : path, "KORVEX.HLP");
+    /* No help file is shipped: the plain-text guide beside it stands in. */
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && Help_ShowGuide(path))
+        return 0;
     WinHelpA(FindHostWindow(), path, HELP_CONTENTS, 0);
     return 0;
 }
