@@ -1,7 +1,8 @@
 # findtext over 200 MB of text (many files, one large file) against grep -c
-# -F and grep -c -b -F, compare -b of two equal 256 MiB files against cmp,
-# and type and shell against the same text put into a display box in one
-# call.  Sourced by bench/run.sh.
+# -F and grep -c -b -F (and -i in the large file against grep -c -i -F),
+# compare -b of two equal 256 MiB files against cmp, and type and shell
+# against the same text put into a display box in one call.  Sourced by
+# bench/run.sh.
 search_dir=$work/search
 mkdir -p "$search_dir/many"
 search_win="Z:$(echo "$search_dir" | tr / '\\')"
@@ -37,6 +38,10 @@ for what in "many|$search_win\\many\\*.txt|$search_dir/many/*.txt" "large|$searc
     ours=$(search_command 3 "ft -b NEEDLE_in_a_haystack $winpat")
     peer=$(search_peer 3 "grep -c -b -F NEEDLE_in_a_haystack $unixpat")
     row "findtext -b, 200 MB, $desc (throughput >= 0.5)" "grep -c -b -F" "$ours" "$peer" "$(search_ratio "$peer" "$ours")"
+    [ "$label" = large ] || continue
+    ours=$(search_command 3 "ft -i needle_IN_a_haystack $winpat")
+    peer=$(search_peer 3 "grep -c -i -F needle_IN_a_haystack $unixpat")
+    row "findtext -i, 200 MB text, $desc (throughput >= 0.25)" "grep -c -i -F" "$ours" "$peer" "$(search_ratio "$peer" "$ours")"
 done
 rm -rf "$search_dir/many" "$search_dir/large.txt"
 

@@ -1,8 +1,9 @@
 /*
- * What findtext, type, print and compare share: the pattern operand, the
- * walk over the files that match it (and, when asked, over every
- * subdirectory first), files read in blocks, and the cancel box of a
- * command whose display box fills while it works.
+ * What findtext, type, print and compare share (and grep, which compiles
+ * it in): the pattern operand, the walk over the files that match it (and,
+ * when asked, over every subdirectory first), files read in blocks, the
+ * cancel box of a command whose display box fills while it works, and the
+ * listing of matching lines.
  */
 #ifndef FILEWALK_H
 #define FILEWALK_H

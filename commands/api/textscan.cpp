@@ -20,11 +20,11 @@ static int Text_HasSse2(void)
 #if defined(__x86_64__)
     return 1;
 #elif defined(TEXT_SSE2)
-    static int known = -1;
-    if (known < 0) {
+    /* Asked once, whichever command thread comes first. */
+    static const int known = [] {
         __builtin_cpu_init();
-        known = __builtin_cpu_supports("sse2") ? 1 : 0;
-    }
+        return __builtin_cpu_supports("sse2") ? 1 : 0;
+    }();
     return known;
 #else
     return 0;
