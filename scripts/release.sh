@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds Korvex and packs the release: the twelve binaries, the guide
+# (KORVEX.TXT) and a sample Korvex.Ini, with Windows line ends, in one zip
+# to unpack into a folder on a Windows PC.
+#
+#   scripts/release.sh [--no-build] [output.zip]
+#
+# The zip is $KORV_BUILD/korvex-1.4.zip unless named; --no-build packs what
+# $KORV_BUILD already holds.
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+
+build=1
+if [ "${1:-}" = "--no-build" ]; then
+    build=0
+    shift
+fi
+out=$(realpath -m "${1:-$KORV_BUILD/korvex-1.4.zip}")
+
+korv_install zip unzip
+[ "$build" = 1 ] && korv_build
+
+binaries=(korvex.exe korvhook.dll korvutil.dll korvapi.dll korvcalc.dll korvproc.dll
+          korvodbc.dll korvlpr.dll korvgrep.dll korvinet.dll korvrec.dll korvnet.dll)
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+for binary in "${binaries[@]}"; do
+    if [ ! -f "$KORV_BUILD/bin/$binary" ]; then
+        echo "$KORV_BUILD/bin/$binary is missing: build first" >&2
+        exit 1
+    fi
+    cp "$KORV_BUILD/bin/$binary" "$stage/"
+done
+sed 's/\r*$/\r/' "$KORV_ROOT/docs/KORVEX.TXT" >"$stage/KORVEX.TXT"
+sed 's/\r*$/\r/' "$KORV_ROOT/docs/Korvex.Ini" >"$stage/Korvex.Ini"
+
+mkdir -p "$(dirname "$out")"
+rm -f "$out"
+(cd "$stage" && zip -q -X "$out" "${binaries[@]}" KORVEX.TXT Korvex.Ini)
+korv_log "release: $out"
