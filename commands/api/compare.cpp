@@ -119,6 +119,7 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
     TextLines linesA, linesB;
     TextLines_Init(&linesA, ApiFile::Read, &a, blockA.data, COMPARE_BLOCK, COMPARE_LINE_LIMIT);
     TextLines_Init(&linesB, ApiFile::Read, &b, blockB.data, COMPARE_BLOCK, COMPARE_LINE_LIMIT);
+    linesA.ctrlZEnds = linesB.ctrlZEnds = 1;     /* read as text streams read */
     std::string lineA, lineB;
     for (int number = 1;; number++) {
         int gotA = Compare_Line(linesA, lineA);

@@ -148,6 +148,7 @@ bool PrintWalk::File(const char *path)
     PrintStatus(status);
     TextLines lines;
     TextLines_Init(&lines, ApiFile::Read, &file, buffer.data, 65536, PRINT_LINE_LIMIT);
+    lines.ctrlZEnds = 1;        /* read as a text stream reads */
     const char *piece;
     size_t length;
     int printed = 1, got;

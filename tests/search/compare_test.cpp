@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ComparePairs, testing::Values(
               "DIFFERENCE AT LINE 2:\r\nFile 1: Hello\r\nFile 2: hello\r\n\r\n", 1 },
     PairCase{ "OneLineMore", "-a", "one\r\ntwo\r\n", "one\r\ntwo\r\nthree\r\n", "The second file is longer.\r\n\r\n", 1 },
     PairCase{ "OneLineLess", "-a", "one\r\ntwo\r\n", "one\r\n", "The first file is longer.\r\n\r\n", 1 },
-    PairCase{ "LineEndsAreLineEnds", "-a", "one\r\ntwo\r\n", "one\ntwo\n", "The files are identical.\r\n\r\n", 0 }),
+    PairCase{ "LineEndsAreLineEnds", "-a", "one\r\ntwo\r\n", "one\ntwo\n", "The files are identical.\r\n\r\n", 0 },
+    PairCase{ "TextEndsAtCtrlZ", "-a", "one\r\n\x1atwo\r\n", "one\r\n\x1asix\r\n",
+              "The files are identical.\r\n\r\n", 0 },
+    PairCase{ "BytesGoOnPastCtrlZ", "", "one\r\n\x1atwo\r\n", "one\r\n\x1asix\r\n",
+              "DIFFERENCE AT OFFSET 6.\r\n\r\n", 1 }),
     [](const testing::TestParamInfo<PairCase> &info) { return std::string(info.param.name); });
 
 TEST(Compare, WildCardPartnersInAnotherDirectoryAndTheSummary)
