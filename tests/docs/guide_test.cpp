@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "korvtest.h"
@@ -79,16 +80,11 @@ static std::string GuidePath()
 static std::vector<std::string> Lines(const std::string &text)
 {
     std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
-        at = end + 1;
     }
     return lines;
 }

@@ -119,9 +119,13 @@ static bool Holds(const std::string &text, const std::string &part)
     return upper.find(wanted) != std::string::npos;
 }
 
-/* Types the line into the calculator and presses Enter; what the entry field shows then. */
-static std::string Calculate(HWND calculator, const char *line)
+/* The calculator that the host has just opened, given the line and Enter:
+ * what its entry field shows then.  The calculator is closed with Esc. */
+static std::string Calculated(const char *line)
 {
+    HWND calculator = WaitForWindow("#32770", "Korvex Calculator");
+    if (calculator == NULL)
+        return "<no calculator>";
     HWND entry = GetDlgItem(calculator, 310);
     TypeText(entry, line);
     PressKey(calculator, VK_RETURN);
@@ -130,6 +134,8 @@ static std::string Calculate(HWND calculator, const char *line)
         shown = WindowText(entry);
         return shown != line;
     });
+    PressKey(calculator, VK_ESCAPE);
+    EXPECT_TRUE(WaitGone(calculator)) << "Esc closes the calculator";
     return shown;
 }
 
@@ -167,11 +173,7 @@ TEST(ReleaseFirstRun, WithoutSettingsTheHotKeyCalcDirGrepAndHelpWork)
     }
 
     host.Enter("calc");
-    HWND calculator = WaitForWindow("#32770", "Korvex Calculator");
-    ASSERT_NE(calculator, nullptr);
-    EXPECT_EQ(Calculate(calculator, "2 3 + 4 *"), "20");
-    PressKey(calculator, VK_ESCAPE);
-    EXPECT_TRUE(WaitGone(calculator));
+    EXPECT_EQ(Calculated("2 3 + 4 *"), "20");
 
     host.Enter("grep -i \"hot.key\" C:\\windows\\KORVEX.TXT");
     text = BoxText("grep");
@@ -208,11 +210,7 @@ TEST(ReleaseSampleSettings, TheSampleLoadsTheExtensionsThatNeedNothingOutside)
     host.Enter("ps");
     EXPECT_TRUE(Holds(BoxText("ps"), " PID   Priority")) << "ps lists the processes";
     host.Enter("calc");
-    HWND calculator = WaitForWindow("#32770", "Korvex Calculator");
-    ASSERT_NE(calculator, nullptr);
-    EXPECT_EQ(Calculate(calculator, "9 sqrt"), "3");
-    PressKey(calculator, VK_ESCAPE);
-    EXPECT_TRUE(WaitGone(calculator));
+    EXPECT_EQ(Calculated("9 sqrt"), "3");
 
     EXPECT_TRUE(host.Close());
 }
