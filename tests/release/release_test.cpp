@@ -139,6 +139,9 @@ static std::string Calculated(const char *line)
     return shown;
 }
 
+/* Where the first run's window came up, to compare the sample's run with. */
+static RECT firstRunWindow;
+
 TEST(ReleaseFirstRun, WithoutSettingsTheHotKeyCalcDirGrepAndHelpWork)
 {
     ASSERT_FALSE(SampleSettings().empty()) << "the zip's Korvex.Ini is in the Windows directory";
@@ -149,6 +152,7 @@ TEST(ReleaseFirstRun, WithoutSettingsTheHotKeyCalcDirGrepAndHelpWork)
     ASSERT_TRUE(StartReleased(host));
     EXPECT_FALSE(host.Visible()) << "Korvex starts hidden";
     ASSERT_TRUE(HotKeyShows(host, "ctrl+alt+space")) << "Ctrl+Alt+Space shows the window";
+    firstRunWindow = host.Rect();
 
     /* The command box with a line typed, as the README shows it. */
     const char dirLine[] = "dir C:\\windows\\korv*.dll";
@@ -195,7 +199,16 @@ TEST(ReleaseSampleSettings, TheSampleLoadsTheExtensionsThatNeedNothingOutside)
     ASSERT_TRUE(WriteFileText(SettingsPath(), SampleSettings()));
     HostRun host;
     ASSERT_TRUE(StartReleased(host));
-    ASSERT_TRUE(host.Show());
+    /* Every key of the sample holds its default: the same hot key, and the
+     * window where and as large as without settings. */
+    ASSERT_TRUE(HotKeyShows(host, "ctrl+alt+space"));
+    if (firstRunWindow.right > firstRunWindow.left) {
+        RECT r = host.Rect();
+        EXPECT_EQ(r.left, firstRunWindow.left);
+        EXPECT_EQ(r.top, firstRunWindow.top);
+        EXPECT_EQ(r.right, firstRunWindow.right);
+        EXPECT_EQ(r.bottom, firstRunWindow.bottom);
+    }
 
     host.Enter("libraries");
     HWND list = WaitForWindow("DisplayBoxWClass", "Korvex Libraries", host.thread);
