@@ -18,7 +18,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "korvtest.h"
@@ -76,19 +75,6 @@ static std::string GuidePath()
     return path;
 }
 
-/* The file's lines, without their line ends. */
-static std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 static const char kHead[] = "    > ";
 static const char kBody[] = "    |";
 
@@ -126,7 +112,7 @@ static std::vector<UsageBlock> UsageBlocks(const std::vector<std::string> &lines
 static std::vector<std::string> BodyLines(const std::string &text)
 {
     std::vector<std::string> lines;
-    for (const std::string &line : Lines(text))
+    for (const std::string &line : SplitLines(text))
         lines.push_back(line.empty() ? kBody : std::string(kBody) + " " + line);
     return lines;
 }
@@ -177,7 +163,7 @@ TEST(GuideUsage, EveryCommandsUsageTextIsTheGuidesBlockForIt)
 
     std::string text = ReadFileText(GuidePath());
     ASSERT_FALSE(text.empty()) << GuidePath();
-    std::vector<std::string> lines = Lines(text);
+    std::vector<std::string> lines = SplitLines(text);
     if (getenv("KORV_GUIDE_REFRESH") && *getenv("KORV_GUIDE_REFRESH")) {
         /* From the last block up, so that the earlier blocks' lines stay put. */
         std::vector<UsageBlock> blocks = UsageBlocks(lines);
@@ -215,7 +201,7 @@ TEST(GuideUsage, EveryCommandsUsageTextIsTheGuidesBlockForIt)
 static std::string GuideAsShown(const std::string &path)
 {
     std::string text;
-    for (const std::string &line : Lines(ReadFileText(path)))
+    for (const std::string &line : SplitLines(ReadFileText(path)))
         text += line + "\r\n";
     return text;
 }

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <memory>
+#include <sstream>
 #include "korvtest.h"
 #include "parse.h"
 
@@ -91,6 +92,18 @@ std::string OutputDir()
         if (c == '/')
             c = '\\';
     return dir;
+}
+
+std::vector<std::string> SplitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 Thread StartCommand(const char *library, const char *typed)

@@ -28,6 +28,8 @@ std::string ReadFileText(const std::string &path);  /* empty when missing */
 bool WriteFileText(const std::string &path, const std::string &text);
 std::string FreshDir(const std::string &name);      /* an empty C:\korvtest\<name> */
 std::string OutputDir();                            /* where screenshots are kept */
+/* The text's lines, without their line ends (LF or CR LF). */
+std::vector<std::string> SplitLines(const std::string &text);
 
 /* Commands and threads. */
 struct Thread {
