@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <string.h>
 #include "korvutil.h"
+#include "korvfmt.h"
+#include "guard.h"
 #include "libnames.h"
 #include "parse.h"
 #include "running.h"
@@ -21,6 +23,7 @@
 #define BASIC_LIBRARY "korvapi.dll"
 #define EXTENSIONS_SIZE 512         /* the settings value: 511 characters */
 #define END_COMMANDS_MS 10000       /* how long the end of the host waits for its commands */
+#define COMMAND_NAME_SIZE 64
 
 #define TEXT_CANNOT_LOAD "Cannot load the command library \"%s\" needed by Korvex.  Check that you " \
     "have this file either in the same directory as Korvex or in your Windows directory."
@@ -28,6 +31,7 @@
 struct LibraryEntry {
     HMODULE module;
     char fileName[LIBRARY_NAME_SIZE];
+    int faults;                     /* commands of it that stopped with an exception */
 };
 
 /* The host's one table, module-wide on purpose: the host window thread is
@@ -44,6 +48,13 @@ struct CommandStart {
     CommandProc proc;
     CommandRecord *record;
     HMODULE module;
+    char name[COMMAND_NAME_SIZE];   /* the command word, for the report of a fault */
+};
+
+/* What a faulting command thread tells the host window (WM_HOST_FAULT). */
+struct FaultReport {
+    HMODULE module;                 /* the command's library */
+    char text[KORV_MESSAGE_SIZE];
 };
 
 /* Loads a library into the next entry; shows the failure message and
@@ -58,6 +69,7 @@ static int Library_Add(const char *name, int fits)
     }
     lstrcpynA(entry->fileName, name, sizeof entry->fileName);
     entry->module = module;
+    entry->faults = 0;
     table.entryCount++;
     return 1;
 }
@@ -141,19 +153,32 @@ static void Builtin_Unload(CommandRecord *record)
     Library_FreeRecord(record);
 }
 
-/* libraries, libs: the extension entries in a display box. */
+/* One line of the list: the name, and how often its commands faulted. */
+static void Builtin_AddEntry(HWND box, const LibraryEntry &entry)
+{
+    char line[LIBRARY_NAME_SIZE + 40];
+    if (entry.faults == 0)
+        _snprintf(line, sizeof line, "%s\r\n", entry.fileName);
+    else
+        _snprintf(line, sizeof line, "%s (faulted %i time%s)\r\n", entry.fileName, entry.faults,
+                  entry.faults == 1 ? "" : "s");
+    line[sizeof line - 1] = '\0';
+    DisplayBoxAddText(box, line);
+}
+
+/* libraries, libs: the extension entries in a display box, and the basic
+ * library too once one of its commands has faulted. */
 static void Builtin_Libraries(CommandRecord *record)
 {
-    if (table.entryCount == 1) {
+    int first = table.entries[0].faults > 0 ? 0 : 1;
+    if (first == table.entryCount) {
         HostMessage("There are no additional Korvex libraries loaded.");
     } else {
         HWND box = DisplayBoxModeless(NULL, "Korvex Libraries", NULL, DISPLAY_BUTTON_OK, NULL);
         if (box != NULL) {
             DisplayBoxAddText(box, "Libraries loaded:\r\n");
-            for (int i = 1; i < table.entryCount; i++) {
-                DisplayBoxAddText(box, table.entries[i].fileName);
-                DisplayBoxAddText(box, "\r\n");
-            }
+            for (int i = first; i < table.entryCount; i++)
+                Builtin_AddEntry(box, table.entries[i]);
             DisplayBoxModelessEnable(box);
             DisplayBoxWait(box);
         }
@@ -171,13 +196,64 @@ static const struct {
     { "libs", Builtin_Libraries },
 };
 
-/* The command's thread: runs it, then drops the thread's reference to the
- * library without returning into code that may be gone. */
+/* The file name of the module that holds the address, or "" outside
+ * every module. */
+static void Module_NameAt(const void *address, char *name, DWORD size)
+{
+    HMODULE module = NULL;
+    char path[MAX_PATH];
+    name[0] = '\0';
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+                            | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            (LPCSTR)address, &module)
+        || GetModuleFileNameA(module, path, sizeof path) == 0)
+        return;
+    path[sizeof path - 1] = '\0';
+    const char *leaf = strrchr(path, '\\');
+    lstrcpynA(name, leaf ? leaf + 1 : path, (int)size);
+}
+
+/* A command faulted: the host window is told (it keeps the count and
+ * shows the message), and the thread ends.  The record stays where it is:
+ * whether the command had freed it is not known. */
+static void Command_Faulted(const GuardFault *fault, void *context)
+{
+    const CommandStart *start = (const CommandStart *)context;
+    FaultReport *report = (FaultReport *)HeapAlloc(GetProcessHeap(), 0, sizeof *report);
+    if (report != NULL) {
+        char where[MAX_PATH];
+        Module_NameAt(fault->address, where, sizeof where);
+        report->module = start->module;
+        _snprintf(report->text, sizeof report->text,
+                  where[0] ? "Command %s stopped: exception %08lX at address %08lX in %s."
+                           : "Command %s stopped: exception %08lX at address %08lX%s.",
+                  start->name, fault->code, (unsigned long)(ULONG_PTR)fault->address, where);
+        report->text[sizeof report->text - 1] = '\0';
+        HWND host = UtilsKorvexWnd();
+        if (host == NULL || !PostMessageA(host, WM_HOST_FAULT, 0, (LPARAM)report))
+            HeapFree(GetProcessHeap(), 0, report);
+    }
+    FreeLibraryAndExitThread(start->module, fault->code);
+}
+
+void ReportFault(LPARAM parameter)
+{
+    FaultReport *report = (FaultReport *)parameter;
+    for (int i = 0; i < table.entryCount; i++)
+        if (table.entries[i].module == report->module)
+            table.entries[i].faults++;
+    HostMessage("%s", report->text);
+    HeapFree(GetProcessHeap(), 0, report);
+}
+
+/* The command's thread: runs it under the fault frame, then drops the
+ * thread's reference to the library without returning into code that may
+ * be gone. */
 static DWORD WINAPI Command_Thread(LPVOID parameter)
 {
     CommandStart start = *(CommandStart *)parameter;
     HeapFree(GetProcessHeap(), 0, parameter);
-    DWORD code = start.proc(start.record);
+    DWORD code = Guard_Run(start.proc, start.record, Command_Faulted, &start);
     FreeLibraryAndExitThread(start.module, code);
     return code;
 }
@@ -209,15 +285,22 @@ static int Module_InCode(HMODULE module, const BYTE *address)
     return 0;
 }
 
+/* 1 when the address is the module's entry point: the one in its header,
+ * or the DllMain that the run-time library's start-up code calls. */
+static int Module_IsEntryPoint(HMODULE module, const BYTE *address)
+{
+    if (address == (const BYTE *)module + Module_Headers(module)->OptionalHeader.AddressOfEntryPoint)
+        return 1;
+    return address == (const BYTE *)(void *)GetProcAddress(module, "DllMain");
+}
+
 /* The command export of a library's module, or NULL.  Only code counts:
  * an export that names data or is forwarded elsewhere is no command, and
  * neither is the module's entry point, whatever it is exported as. */
 static CommandProc Command_Find(HMODULE module, const char *name)
 {
     const BYTE *address = (const BYTE *)(void *)GetProcAddress(module, name);
-    if (address == NULL || !Module_InCode(module, address))
-        return NULL;
-    if (address == (const BYTE *)module + Module_Headers(module)->OptionalHeader.AddressOfEntryPoint)
+    if (address == NULL || !Module_InCode(module, address) || Module_IsEntryPoint(module, address))
         return NULL;
     return (CommandProc)(void *)address;
 }
@@ -234,6 +317,8 @@ static int Command_Start(CommandProc proc, CommandRecord *record)
         start->proc = proc;
         start->record = record;
         start->module = module;
+        lstrcpynA(start->name, record->argv[0], sizeof start->name);
+        CharUpperA(start->name);
         DWORD id;
         HANDLE thread = CreateThread(NULL, 0, Command_Thread, start, 0, &id);
         if (thread != NULL) {

@@ -211,6 +211,9 @@ static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LP
     case WM_USER:
         Host_OnShowRequest(host);
         return 0;
+    case WM_HOST_FAULT:
+        ReportFault(lParam);
+        return 0;
     case WM_SETFOCUS:
         SetFocus(host->command);
         return 0;

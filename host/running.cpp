@@ -53,8 +53,26 @@ static void Running_Serve(void)
     }
 }
 
+/* Stops one command and waits for it, until the deadline.  Its boxes are
+ * looked for again and again: a command may open its report, or another
+ * question, on its way out. */
+static void Running_Stop(const RunningCommand &command, DWORD start, DWORD timeout)
+{
+    while (GetTickCount() - start < timeout) {
+        UtilsCancelBoxCancelThread(command.id);
+        EnumThreadWindows(command.id, Running_CloseDisplayBox, 0);
+        if (MsgWaitForMultipleObjects(1, &command.thread, FALSE, RUNNING_POLL_MS, QS_ALLINPUT)
+            == WAIT_OBJECT_0)
+            return;
+        Running_Serve();
+    }
+}
+
 int Running_End(DWORD timeout)
 {
+    /* One command at a time: stopped together, several commands open
+     * their reports at the same moment, and Wine's rich-edit control can
+     * fail an assertion when two threads create one at once. */
     DWORD start = GetTickCount();
     for (;;) {
         Running_Prune();
@@ -62,15 +80,6 @@ int Running_End(DWORD timeout)
             return 1;
         if (GetTickCount() - start >= timeout)
             return 0;
-        HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
-        DWORD count = 0;
-        for (const RunningCommand &command : running) {
-            UtilsCancelBoxCancelThread(command.id);
-            EnumThreadWindows(command.id, Running_CloseDisplayBox, 0);
-            if (count < sizeof handles / sizeof handles[0])
-                handles[count++] = command.thread;
-        }
-        MsgWaitForMultipleObjects(count, handles, FALSE, RUNNING_POLL_MS, QS_ALLINPUT);
-        Running_Serve();
+        Running_Stop(running.front(), start, timeout);
     }
 }

@@ -1,0 +1,82 @@
+/*
+ * The command's exception frame is registered by hand in the thread's
+ * chain (the compiler has no structured exception handling on this
+ * target).  It is the outermost frame of the command, so it sees only the
+ * exceptions that every frame inside the command has passed on.
+ *
+ * The handler itself does as little as it can, because after a stack
+ * overflow it runs on the last pages of the stack: it notes the fault and
+ * lets the thread continue in Guard_RecoverStub, with the stack pointer
+ * moved up to just below the frame.  Everything below that, the command's
+ * frames and the dispatcher's, is dead by then.
+ */
+#include <windows.h>
+#include "guard.h"
+
+struct GuardFrame {
+    EXCEPTION_REGISTRATION_RECORD record;   /* first: the chain points at it */
+    GuardFault fault;
+    GuardRecover recover;
+    void *context;
+};
+
+extern "C" void Guard_RecoverStub(void);
+extern "C" void Guard_Recover(GuardFrame *frame) __attribute__((noreturn, used));
+
+/* Entered with the frame in eax: a clean direction flag and floating-point
+ * unit, then Guard_Recover (frame). */
+__asm__(".text\n"
+        "_Guard_RecoverStub:\n"
+        "    cld\n"
+        "    fninit\n"
+        "    pushl %eax\n"
+        "    call _Guard_Recover\n"
+        "    int3\n");
+
+/* The thread's information block, which the fs segment addresses (read
+ * directly: the header's helper trips the compiler's bounds check). */
+static NT_TIB *Guard_Tib(void)
+{
+    NT_TIB *tib;
+    __asm__ __volatile__("movl %%fs:0x18, %0" : "=r"(tib));
+    return tib;
+}
+
+extern "C" void Guard_Recover(GuardFrame *frame)
+{
+    /* The frames inside the command are gone: the chain goes on after ours. */
+    Guard_Tib()->ExceptionList = frame->record.Next;
+    frame->recover(&frame->fault, frame->context);
+    ExitThread(frame->fault.code);
+}
+
+static EXCEPTION_DISPOSITION NTAPI Guard_Handler(EXCEPTION_RECORD *record, PVOID established,
+                                                 CONTEXT *context, PVOID)
+{
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
+        return ExceptionContinueSearch;
+    GuardFrame *frame = (GuardFrame *)established;
+    frame->fault.code = record->ExceptionCode;
+    frame->fault.address = record->ExceptionAddress;
+    context->Eax = (DWORD)(ULONG_PTR)frame;
+    context->Esp = ((DWORD)(ULONG_PTR)frame - 64) & ~15u;
+    context->Eip = (DWORD)(ULONG_PTR)Guard_RecoverStub;
+    return ExceptionContinueExecution;
+}
+
+__attribute__((noinline)) DWORD Guard_Run(LPTHREAD_START_ROUTINE proc, void *parameter,
+                                          GuardRecover recover, void *context)
+{
+    GuardFrame frame;
+    frame.recover = recover;
+    frame.context = context;
+    frame.record.Handler = Guard_Handler;
+    NT_TIB *tib = Guard_Tib();
+    frame.record.Next = tib->ExceptionList;
+    tib->ExceptionList = &frame.record;
+    __asm__ __volatile__("" ::: "memory");
+    DWORD result = proc(parameter);
+    __asm__ __volatile__("" ::: "memory");
+    tib->ExceptionList = frame.record.Next;
+    return result;
+}
