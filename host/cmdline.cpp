@@ -21,36 +21,38 @@ const char *Cmdline_CommandWord(const char *typed, char *word, size_t wordSize)
     return rest;
 }
 
-/* Cuts record->line into arguments in place.  Quotes (" or ') enclose an
- * argument only where one begins; the closing quote ends it even when no
- * blank follows. */
+CmdlineSpan Cmdline_Span(const char *text, size_t at)
+{
+    CmdlineSpan span;
+    span.quote = (text[at] == '"' || text[at] == '\'') ? text[at] : '\0';
+    span.begin = span.quote ? at + 1 : at;
+    char stop = span.quote ? span.quote : ' ';
+    span.end = span.begin;
+    while (text[span.end] != '\0' && text[span.end] != stop)
+        span.end++;
+    span.next = text[span.end] != '\0' ? span.end + 1 : span.end;
+    return span;
+}
+
+/* Cuts record->line into arguments in place: the quote or blank that ends
+ * an argument becomes its terminator. */
 static CmdlineResult Cmdline_Cut(CommandRecord *record)
 {
-    char *p = record->line;
+    char *line = record->line;
+    size_t at = 0;
     int n = 0;
 
     for (;;) {
-        char *start;
-        if (*p == '"' || *p == '\'') {
-            char quote = *p++;
-            start = p;
-            while (*p != '\0' && *p != quote)
-                p++;
-        } else {
-            start = p;
-            while (*p != '\0' && *p != ' ')
-                p++;
-        }
-        if (*p != '\0')
-            *p++ = '\0';
-
-        record->argv[n++] = start;
+        CmdlineSpan span = Cmdline_Span(line, at);
+        line[span.end] = '\0';
+        record->argv[n++] = line + span.begin;
         if (n > KORV_MAX_ARGS)
             return CMDLINE_TOO_MANY;
 
-        while (*p == ' ')
-            p++;
-        if (*p == '\0')
+        at = span.next;
+        while (line[at] == ' ')
+            at++;
+        if (line[at] == '\0')
             break;
     }
     record->argc = n;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include "korvhook.h"
 #include "korvutil.h"
+#include "history.h"
 #include "hotkey.h"
 #include "library.h"
 #include "parse.h"
@@ -61,6 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         HostMessage("A system error has occurred: Cannot create the Korvex main window.");
         return 0;
     }
+    History_Load(&host);
     if (HotKeyActivate(host.window) == NULL) {
         HostMessage("Cannot install the hotkey for Korvex.  The library korvlib.dll may be "
                     "missing or damaged.");

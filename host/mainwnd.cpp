@@ -7,14 +7,14 @@
 #include "korvcmd.h"
 #include "korvhook.h"
 #include "cmdbox.h"
+#include "histfile.h"
+#include "history.h"
 #include "hotkey.h"
 #include "library.h"
 #include "parse.h"
 #include "resource.h"
 #include "settings.h"
 #include "mainwnd.h"
-
-#define HISTORY_LIMIT 64
 
 static HostWindow *Host_Of(HWND window)
 {
@@ -60,6 +60,7 @@ static void Host_RecordHistory(HostWindow *host, const char *text)
     if (count >= HISTORY_LIMIT)
         SendMessageA(host->command, CB_DELETESTRING, HISTORY_LIMIT - 1, 0);
     SendMessageA(host->command, CB_INSERTSTRING, 0, (LPARAM)text);
+    History_Save(host);
 }
 
 /* OK or Enter: runs the line, records it and hides the window; an empty

@@ -20,6 +20,7 @@ struct HostWindow {
     HostLayout layout;
     int buttonGap;
     int hookInstalled;
+    int historyUnsaved;         /* the history file could not be written: said once */
     int ended;
 };
 

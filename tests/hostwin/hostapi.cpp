@@ -36,6 +36,19 @@ KORV_COMMAND(Dir)
     return 0;
 }
 
+/* urlget, ftpget, odbc, netconnect ...: the commands that take a
+ * password; logs "Secret <argv[0]> [<tail>]". */
+KORV_COMMAND(Secret)
+{
+    CommandRecord *r = (CommandRecord *)record;
+    char text[600];
+    _snprintf(text, sizeof text, "Secret %s [%s]", r->argv[0], r->tail);
+    text[sizeof text - 1] = '\0';
+    EventLog_Write(self, text);
+    HeapFree(GetProcessHeap(), 0, r);
+    return 0;
+}
+
 /* quiet ...: does nothing. */
 KORV_COMMAND(Quiet)
 {

@@ -35,6 +35,8 @@ HostRun::HostRun(const char *basic)
         if (c == '/')
             c = '_';
     dir = FreshDir(name);
+    /* The history of an earlier test's host is no part of this one. */
+    DeleteFileA(HistoryPath().c_str());
     std::string build = BuildDir();
     for (const auto &f : hostFiles) {
         const char *from = lstrcmpiA(f.to, "korvapi.dll") == 0 ? basic : f.from;
@@ -232,6 +234,11 @@ static bool SettingNow(const char *section, const char *key, int *value)
         }
     }
     return false;
+}
+
+std::string HistoryPath()
+{
+    return WindowsDir() + "\\korvex.his";
 }
 
 int SettingInt(const char *section, const char *key, int missing)

@@ -56,6 +56,9 @@ struct HostRun {
 /* Runs the X test tool (xdotool) with the arguments and waits for it. */
 bool RunXdotool(const std::string &arguments);
 
+/* The host's history file, beside the settings file. */
+std::string HistoryPath();
+
 /* The settings value of a key of the host's settings file. */
 int SettingInt(const char *section, const char *key, int missing = -1);
 

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include "histfile.h"
+
+struct HistoryMaskCase {
+    const char *typed;
+    const char *expansion;
+    const char *kept;
+};
+
+class HistoryMaskTable : public testing::TestWithParam<HistoryMaskCase> {};
+
+TEST_P(HistoryMaskTable, MasksThePasswordOperandOnly)
+{
+    const HistoryMaskCase &c = GetParam();
+    EXPECT_EQ(History_Mask(c.typed, c.expansion), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryMaskTable, testing::Values(
+    HistoryMaskCase{ "urlget http://h/x o.txt me pw", "urlget", "urlget http://h/x o.txt me *****" },
+    HistoryMaskCase{ "  urlget   http://h/x  o.txt  me  pw  ", "urlget", "  urlget   http://h/x  o.txt  me  *****  " },
+    HistoryMaskCase{ "urlget -a -pp:1 http://h/x . me 'p w'", "urlget", "urlget -a -pp:1 http://h/x . me '*****'" },
+    HistoryMaskCase{ "urlget -- http://h/x o.txt me pw", "urlget", "urlget -- http://h/x o.txt me *****" },
+    HistoryMaskCase{ "urlget http://h/x o.txt me", "urlget", "urlget http://h/x o.txt me" },
+    HistoryMaskCase{ "urlget http://h/x o.txt me \"\"", "urlget", "urlget http://h/x o.txt me \"\"" },
+    HistoryMaskCase{ "urlget http://h/x o.txt me \"pw", "urlget", "urlget http://h/x o.txt me \"*****" },
+    HistoryMaskCase{ "ftpget h me pw in.txt", "ftpget", "ftpget h me ***** in.txt" },
+    HistoryMaskCase{ "ftpget h . . in.txt", "ftpget", "ftpget h . . in.txt" },
+    HistoryMaskCase{ "Odbc dsn \"select 1\" me pw", "Odbc", "Odbc dsn \"select 1\" me *****" },
+    HistoryMaskCase{ "netconnect z: \\\\s\\x me pw", "netconnect", "netconnect z: \\\\s\\x me *****" },
+    HistoryMaskCase{ "copy a b c d", "copy", "copy a b c d" },
+    /* Through an abbreviation: the operands it holds count. */
+    HistoryMaskCase{ "fg h me pw in.txt", "ftpget -pgate", "fg h me ***** in.txt" },
+    HistoryMaskCase{ "ug o.txt me pw", "urlget http://h/x", "ug o.txt me *****" },
+    HistoryMaskCase{ "me pw", "ftpget h me secret", "me pw" },
+    HistoryMaskCase{ "", "", "" }));
+
+TEST(HistoryFile, FormatsAndParsesBack)
+{
+    std::vector<std::string> lines = { "dir a", "   ", "copy \"a b\" c\td", std::string(511, 'x') };
+    std::string text = History_Format(lines);
+    EXPECT_EQ(text.substr(0, 9), "dir a\r\n  ");
+    std::vector<std::string> back;
+    ASSERT_EQ(History_Parse(text.data(), text.size(), &back), 1);
+    EXPECT_EQ(back, lines);
+
+    /* Line feeds alone and a last line without its end are read too. */
+    ASSERT_EQ(History_Parse("a\nb", 3, &back), 1);
+    EXPECT_EQ(back, std::vector<std::string>({ "a", "b" }));
+    ASSERT_EQ(History_Parse("", 0, &back), 1);
+    EXPECT_TRUE(back.empty());
+
+    /* A line that cannot be one line is left out of the file. */
+    EXPECT_EQ(History_Format({ "a", "", "b\r\nc", "d" }), "a\r\nd\r\n");
+}
+
+TEST(HistoryFile, RefusesWhatNoHistoryHolds)
+{
+    std::vector<std::string> lines;
+    std::string full;
+    for (int i = 0; i < 64; i++)
+        full += std::string(511, 'q') + "\r\n";
+    EXPECT_EQ(History_Parse(full.data(), full.size(), &lines), 1);
+    EXPECT_EQ(lines.size(), 64u);
+
+    const std::string damaged[] = {
+        full + "x",                                   /* longer than any history */
+        [] { std::string t; for (int i = 0; i < 65; i++) t += "a\r\n"; return t; }(),
+        std::string(512, 'x') + "\r\n",
+        "a\r\n\r\nb\r\n",
+        std::string("a\r\n") + '\0' + "b\r\n",
+        "a\rb\r\n",
+    };
+    for (size_t i = 0; i < sizeof damaged / sizeof damaged[0]; i++)
+        EXPECT_EQ(History_Parse(damaged[i].data(), damaged[i].size(), &lines), 0) << i;
+}
