@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <string.h>
 #include "korvcmd.h"
+#include "complete.h"
 #include "parse.h"
 #include "cmdbox.h"
 
@@ -46,6 +47,89 @@ static int CommandBox_PasteFits(HWND edit)
     return 0;
 }
 
+/* The system's upper case of every character, for the order of names. */
+static const unsigned char *CommandBox_UpperCase(void)
+{
+    static unsigned char upper[256];
+    if (upper[1] == 0) {
+        for (int c = 0; c < 256; c++)
+            upper[c] = (unsigned char)c;
+        CharUpperBuffA((char *)upper + 1, 255);
+    }
+    return upper;
+}
+
+/* The names that match the pattern, in order. */
+static void CommandBox_FindNames(const char *pattern, CompleteMatches *matches)
+{
+    WIN32_FIND_DATAA data;
+    matches->Clear();
+    HANDLE find = FindFirstFileExA(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, NULL,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+        matches->Add(data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    matches->Sort(CommandBox_UpperCase());
+}
+
+/* Starts a run of Tab presses on the line: 0 when nothing matches. */
+static int CommandBox_StartRun(CompleteRun &run, const char *line, int backwards)
+{
+    char pattern[COMPLETE_PATH_SIZE];
+    run.result.clear();
+    run.matches.Clear();
+    if (!Complete_FindWord(line, &run.word) || !Complete_Pattern(run.word, pattern, sizeof pattern))
+        return 0;
+    CommandBox_FindNames(pattern, &run.matches);
+    if (run.matches.Count() == 0)
+        return 0;
+    run.line = line;
+    run.shown = backwards ? run.matches.Count() - 1 : 0;
+    return 1;
+}
+
+/* Tab (Shift+Tab backwards) with the caret at the end of the line: the
+ * first press puts in the first name that completes the last word, each
+ * further press the next (or the one before).  Returns 0 when the key is
+ * not for completion (an empty or blank box, the caret elsewhere) and the
+ * field takes it as before; a word that nothing completes beeps. */
+static int CommandBox_OnTab(HostWindow *host, HWND edit, int backwards)
+{
+    char line[KORV_TYPED_MAX + 1];
+    int length = GetWindowTextLengthA(edit);
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    if (length > KORV_TYPED_MAX || end != (DWORD)length)
+        return 0;
+    GetWindowTextA(edit, line, sizeof line);
+    if (line[strspn(line, " ")] == '\0')
+        return 0;
+
+    CompleteRun &run = host->completion;
+    size_t count = run.matches.Count();
+    if (!run.result.empty() && run.result == line && count > 0) {
+        run.shown = backwards ? (run.shown + count - 1) % count : (run.shown + 1) % count;
+    } else if (!CommandBox_StartRun(run, line, backwards)) {
+        MessageBeep(MB_OK);
+        return 1;
+    }
+
+    char out[KORV_TYPED_MAX + 1];
+    if (!Complete_Line(run.line.c_str(), run.word, run.matches.Name(run.shown),
+                       run.matches.IsDirectory(run.shown), out, sizeof out)) {
+        MessageBeep(MB_OK);
+        return 1;
+    }
+    SetWindowTextA(edit, out);
+    int at = lstrlenA(out);
+    SendMessageA(edit, EM_SETSEL, at, at);
+    run.result = out;
+    return 1;
+}
+
 static LRESULT CALLBACK CommandBox_Proc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HostWindow *host = CommandBox_Host(edit);
@@ -53,6 +137,19 @@ static LRESULT CALLBACK CommandBox_Proc(HWND edit, UINT msg, WPARAM wParam, LPAR
     case WM_PASTE:
         if (!CommandBox_PasteFits(edit))
             return 0;
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB && CommandBox_OnTab(host, edit, GetKeyState(VK_SHIFT) < 0)) {
+            host->tabTaken = 1;
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        /* The character that the completing Tab key gives. */
+        if (wParam == '\t' && host->tabTaken) {
+            host->tabTaken = 0;
+            return 0;
+        }
         break;
     }
     return CallWindowProcA(host->editProc, edit, msg, wParam, lParam);

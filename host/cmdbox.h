@@ -1,7 +1,8 @@
 /*
  * The edit field of the command box: it holds at most the 511 characters
  * that the host reads, refuses a paste that would make it longer, and
- * completes the last word as a path on Tab.  Host window thread only.
+ * completes the last word as a path on Tab and Shift+Tab.  Host window
+ * thread only.
  */
 #ifndef CMDBOX_H
 #define CMDBOX_H

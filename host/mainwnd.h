@@ -6,6 +6,7 @@
 #define MAINWND_H
 
 #include <windows.h>
+#include "complete.h"
 #include "geometry.h"
 
 #define HOST_CLASS "KorvexMainClass"
@@ -16,6 +17,8 @@ struct HostWindow {
     HWND window;
     HWND command, ok, cancel;
     WNDPROC editProc;           /* the command box's edit field, before the host took it over */
+    CompleteRun completion;     /* the Tab presses that complete a word */
+    int tabTaken;               /* the Tab key went to completion: its character goes nowhere */
     HFONT font;
     HostLayout layout;
     int buttonGap;

@@ -152,7 +152,7 @@ bool HostRun::PressXKeys(const std::string &keys)
     char move[96];
     _snprintf(move, sizeof move, "mousemove %ld %ld click 1 ", r.right - 4, (r.top + r.bottom) / 2);
     move[sizeof move - 1] = '\0';
-    return RunXdotool(move + std::string("key ") + keys);
+    return RunXdotool(keys.empty() ? std::string(move) : move + std::string("key ") + keys);
 }
 
 bool HostRun::Close()
