@@ -10,6 +10,11 @@
  *                     front, then the median for a plain Shift press to
  *                     reach the focused window (the cost of the tool and
  *                     of X alone)
+ *   complete <dir> <n> completes "dir <dir>\" with Tab in the host's command
+ *                     box n times (every name in the directory matches) and
+ *                     prints the median milliseconds, then the median of a
+ *                     plain FindFirstFile/FindNextFile pass over the same
+ *                     directory
  */
 #include <windows.h>
 #include <psapi.h>
@@ -159,6 +164,54 @@ static int Probe_Latency(int presses)
     return 0;
 }
 
+/* One pass over the directory with the fewest calls: the floor that
+ * any completion pays. */
+static int Probe_FindPass(const std::string &pattern)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+    int count = 0;
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        count++;
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    return count;
+}
+
+static int Probe_Complete(const char *directory, int runs)
+{
+    HWND host = FindWindowA("KorvexMainClass", NULL);
+    HWND edit = FindWindowExA(GetDlgItem(host, 200), NULL, "Edit", NULL);
+    if (edit == NULL)
+        return 1;
+    std::string line = std::string("dir ") + directory + "\\";
+    std::vector<double> completion, pass;
+    for (int i = 0; i < runs; i++) {
+        SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)line.c_str());
+        SendMessageA(edit, EM_SETSEL, line.size(), line.size());
+        double start = Probe_Now();
+        /* The host completes while it handles the key, so the send
+         * returns with the name in the box. */
+        SendMessageA(edit, WM_KEYDOWN, VK_TAB, 1);
+        completion.push_back(Probe_Now() - start);
+        char text[600];
+        SendMessageA(edit, WM_GETTEXT, sizeof text, (LPARAM)text);
+        if (strlen(text) <= line.size()) {
+            fprintf(stderr, "nothing completed: %s\n", text);
+            return 1;
+        }
+        start = Probe_Now();
+        int entries = Probe_FindPass(std::string(directory) + "\\*");
+        pass.push_back(Probe_Now() - start);
+        if (entries < 2)
+            return 1;
+    }
+    printf("%.1f %.1f\n", Probe_Median(completion), Probe_Median(pass));
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 3 && !strcmp(argv[1], "ws"))
@@ -169,6 +222,8 @@ int main(int argc, char **argv)
         return PostMessageA(FindWindowA(argv[2], NULL), WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc == 3 && !strcmp(argv[1], "latency"))
         return Probe_Latency(atoi(argv[2]));
-    fprintf(stderr, "usage: bench_hostprobe ws|close <class> | enter <line> | latency <n>\n");
+    if (argc == 4 && !strcmp(argv[1], "complete"))
+        return Probe_Complete(argv[2], atoi(argv[3]));
+    fprintf(stderr, "usage: bench_hostprobe ws|close <class> | enter <line> | latency <n> | complete <dir> <n>\n");
     return 2;
 }

@@ -37,5 +37,16 @@ read -r hot plain < <(probe latency 50)
 row "hot key to host in front, ms median of 50 (< 50)" "plain key to a Wine window" "$hot" "$plain" \
     "$(ratio "$hot" "$plain")"
 
+# Tab over a directory of 10,000 entries against one FindFirstFile /
+# FindNextFile pass over it: the pass is what Wine charges for reading
+# the directory, which any completion pays.
+tab_dir=$WINEPREFIX/drive_c/bench-tab
+mkdir -p "$tab_dir"
+(cd "$tab_dir" && seq -f 'entry%05g.txt' 10000 | xargs touch)
+read -r tab pass < <(probe complete 'C:\bench-tab' 21)
+row "Tab over 10,000 entries, ms median of 21 (< 100)" "FindFirst/NextFile pass" "$tab" "$pass" \
+    "$(ratio "$tab" "$pass")"
+rm -rf "$tab_dir"
+
 for class in KorvexMainClass BenchHiddenClass BenchHiddenWithLibrary; do probe close "$class"; done
 wait "${host_pids[@]}" 2>/dev/null || true
