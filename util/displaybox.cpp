@@ -112,6 +112,55 @@ bool DisplayBox_HasText(HWND box, HWND text)
     return false;
 }
 
+/* A text goes in with drawing off and is drawn once, when the thread next
+ * paints, rather than at every step on the way. */
+static void DisplayBox_Drawing(HWND control, bool on)
+{
+    SendMessageA(control, WM_SETREDRAW, on, 0);
+    if (on)
+        RedrawWindow(control, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+/* The rich-edit control lays out its whole text again each time one of its
+ * scroll bars comes or goes, since its client area changes size; under Wine
+ * that costs as much as taking the text, and a long text made both bars come,
+ * one after the other.  So before a long text goes into an empty control, a
+ * short sample of it (its first lines, more than the control shows, and its
+ * widest line) sets both bars as the whole text will; the text that follows
+ * replaces the sample, and the control never shows it.  True when the
+ * control holds such a sample. */
+static bool DisplayBox_SetScrollBarsFor(HWND control, const char *text, size_t length)
+{
+    RECT client;
+    TEXTMETRICA metrics;
+    if (!GetClientRect(control, &client))
+        return false;
+    HDC dc = GetDC(control);
+    if (dc == NULL)
+        return false;
+    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    BOOL measured = GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    if (!measured || metrics.tmHeight <= 0)
+        return false;
+    /* Twice the lines the control shows, so that the sample fills it even
+     * once a horizontal bar has taken its height. */
+    size_t rows = 2 * (size_t)(client.bottom / metrics.tmHeight) + 2;
+    DisplaySample sample;
+    if (!DisplayText_Sample(text, length, rows, &sample))
+        return false;
+    char *copy = (char *)HeapAlloc(GetProcessHeap(), 0, sample.head + sample.widestLength + 1);
+    if (copy == NULL)
+        return false;
+    memcpy(copy, text, sample.head);
+    memcpy(copy + sample.head, text + sample.widest, sample.widestLength);
+    copy[sample.head + sample.widestLength] = '\0';
+    SendMessageA(control, WM_SETTEXT, 0, (LPARAM)copy);
+    HeapFree(GetProcessHeap(), 0, copy);
+    return true;
+}
+
 /* Puts the caret at position at and brings it into view. */
 static void DisplayBox_Caret(HWND text, LONG at)
 {
@@ -426,22 +475,27 @@ extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
     if (control == NULL || text == NULL)
         return 0;
     size_t held = (size_t)SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
-    if (held + strlen(text) > DISPLAY_LIMIT)
+    size_t length = strlen(text);
+    if (held + length > DISPLAY_LIMIT)
         return 0;
-    /* Drawn once when the thread next paints, not on every step. */
-    SendMessageA(control, WM_SETREDRAW, FALSE, 0);
-    DisplayBox_CaretToEnd(control, (LONG)held);
+    DisplayBox_Drawing(control, false);
+    if (held == 0 && DisplayBox_SetScrollBarsFor(control, text, length))
+        SendMessageA(control, EM_SETSEL, 0, -1);    /* the sample goes again */
+    else
+        DisplayBox_CaretToEnd(control, (LONG)held);
     SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
     DisplayBox_Caret(control, (LONG)held);
-    SendMessageA(control, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(control, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    DisplayBox_Drawing(control, true);
     return 1;
 }
 
 void DisplayBox_Replace(HWND control, const char *text)
 {
+    DisplayBox_Drawing(control, false);
+    DisplayBox_SetScrollBarsFor(control, text, strlen(text));
     SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
     DisplayBox_Caret(control, 0);
+    DisplayBox_Drawing(control, true);
 }
 
 extern "C" int WINAPI DisplayBoxSetText(HWND box, const char *text)

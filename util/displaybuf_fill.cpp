@@ -70,6 +70,36 @@ DisplayRect DisplayRect_Cascade(DisplayRect r, int stepX, int stepY, int screenW
     return r;
 }
 
+bool DisplayText_Sample(const char *text, size_t length, size_t rows, DisplaySample *sample)
+{
+    size_t ends = 0, start = 0, cells = 0, widestCells = 0;
+    sample->head = 0;
+    sample->widest = 0;
+    sample->widestLength = 0;
+    /* The end of the text ends its last line. */
+    for (size_t at = 0; at <= length; at++) {
+        char c = at < length ? text[at] : '\n';
+        if (c != '\r' && c != '\n') {
+            cells = c == '\t' ? (cells / 8 + 1) * 8 : cells + 1;
+            continue;
+        }
+        if (cells > widestCells) {
+            widestCells = cells;
+            sample->widest = start;
+            sample->widestLength = at - start;
+        }
+        if (c == '\r' && at + 1 < length && text[at + 1] == '\n')
+            at++;
+        if (at == length)
+            break;
+        if (++ends == rows)
+            sample->head = at + 1;
+        start = at + 1;
+        cells = 0;
+    }
+    return ends >= rows;     /* the lines are one more than their ends */
+}
+
 long DisplayText_Find(const char *text, size_t length, size_t start, const char *pattern,
                       const unsigned char *upper)
 {

@@ -49,6 +49,21 @@ struct DisplayRect {
  * else its bottom beyond the screen's height. */
 DisplayRect DisplayRect_Cascade(DisplayRect r, int stepX, int stepY, int screenWidth, int screenHeight);
 
+/* A short text that asks the same of a box's scroll bars as a long one: the
+ * long text's first lines (line ends included), followed by its widest line
+ * (without its end).  Lines end at a line feed or a lone carriage return; a
+ * tab widens a line to the next multiple of eight characters. */
+struct DisplaySample {
+    size_t head;            /* characters of the first lines */
+    size_t widest;          /* where the widest line starts */
+    size_t widestLength;    /* and its characters */
+};
+
+/* Fills *sample with the text's first rows lines and its widest line; false
+ * when the text has no more than rows lines (it is then its own sample).  A
+ * text that ends with a line end has an empty last line, as a box shows it. */
+bool DisplayText_Sample(const char *text, size_t length, size_t rows, DisplaySample *sample);
+
 /* Position of the first occurrence of pattern in text[start, length), or
  * -1.  upper, when given, maps every character before comparing (a search
  * without regard to case); null compares exactly. */

@@ -178,3 +178,50 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayTextFind, testing::Values(
     FindCase{ "abc", 3, "c", false, -1 },
     FindCase{ "abc", 9, "a", false, -1 },
     FindCase{ "abc", 0, "", false, -1 }));
+
+/* ---- The sample that sets a box's scroll bars before a long text ---- */
+
+struct SampleCase {
+    const char *name;
+    const char *text;
+    size_t rows;
+    bool sampled;       /* more lines than rows */
+    const char *head;   /* the first rows lines */
+    const char *widest; /* the widest line, without its end */
+};
+
+static void PrintTo(const SampleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayTextSample : public testing::TestWithParam<SampleCase> {};
+
+TEST_P(DisplayTextSample, FirstLinesAndTheWidestLine)
+{
+    const SampleCase &c = GetParam();
+    DisplaySample s = { 99, 99, 99 };
+    size_t length = strlen(c.text);
+    EXPECT_EQ(DisplayText_Sample(c.text, length, c.rows, &s), c.sampled);
+    if (!c.sampled)
+        return;
+    ASSERT_LE(s.head, length);
+    ASSERT_LE(s.widest + s.widestLength, length);
+    EXPECT_EQ(std::string(c.text, s.head), c.head);
+    EXPECT_EQ(std::string(c.text + s.widest, s.widestLength), c.widest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayTextSample, testing::Values(
+    SampleCase{ "EmptyText", "", 2, false, "", "" },
+    SampleCase{ "TwoLineEndsMakeThreeLines", "a\r\nb\r\n", 2, true, "a\r\nb\r\n", "a" },
+    SampleCase{ "AsManyLinesAsRowsLastOneOpen", "a\r\nb", 2, false, "", "" },
+    SampleCase{ "OneLineMoreThanRows", "a\r\nbb\r\nc", 2, true, "a\r\nbb\r\n", "bb" },
+    SampleCase{ "WidestBeyondTheHead", "a\r\nb\r\nc\r\nwidest\r\nd\r\n", 2, true, "a\r\nb\r\n", "widest" },
+    SampleCase{ "WidestIsTheOpenLastLine", "a\r\nb\r\nc\r\nwidest", 2, true, "a\r\nb\r\n", "widest" },
+    SampleCase{ "FirstOfTwoAsWide", "ab\r\ncd\r\nef\r\n", 1, true, "ab\r\n", "ab" },
+    SampleCase{ "TabReachesTheNextEighth", "abcdefgh\r\na\tb\r\nc\r\n", 2, true, "abcdefgh\r\na\tb\r\n", "a\tb" },
+    SampleCase{ "TabsAtTheirStops", "\t\r\nabcdefghi\r\nc\r\n", 2, true, "\t\r\nabcdefghi\r\n", "abcdefghi" },
+    SampleCase{ "LineFeedsAlone", "a\nb\nccc\nd\n", 2, true, "a\nb\n", "ccc" },
+    SampleCase{ "CarriageReturnsAlone", "a\rbbb\rc\rd", 2, true, "a\rbbb\r", "bbb" },
+    SampleCase{ "EmptyLinesCount", "\r\n\r\n\r\nx\r\n", 3, true, "\r\n\r\n\r\n", "x" }),
+    [](const testing::TestParamInfo<SampleCase> &info) { return std::string(info.param.name); });
