@@ -40,6 +40,12 @@ api_tree "$api_dir/big" 500 100
 ours=$(api_ms 5 ":" "dir -d $api_win\\big")
 peer=$(peer_ms 5 ":" "ls -lR '$api_dir/big'")
 row "dir -d, 50,000 files in 500 directories (<= 4)" "ls -lR" "$ours" "$peer" "$(ratio "$ours" "$peer")"
+# The least dir -d could take under Wine: its walk alone (dir -d -q) and the
+# fewest calls that put its full box into a rich-edit control.
+walk=$(api_ms 5 ":" "dir -d -q $api_win\\big")
+fill=$(win_ms 5 ":" "$bin/bench_display_floor.exe" settext)
+floor=$(awk -v a="$walk" -v b="$fill" 'BEGIN {printf "%.3f", a + b}')
+row "dir -d, 50,000 files in 500 directories" "floor: dir -d -q + WM_SETTEXT" "$ours" "$floor" "$(ratio "$ours" "$floor")"
 
 api_tree "$api_dir/small" 100 100
 small_win="$api_win\\small" out_win="$api_win\\out"

@@ -3,11 +3,15 @@
  * LINES lines of 65 characters (63 and CR LF), either by one
  * DisplayBoxAddText per line or by DisplayBufAddText per line and one
  * DisplayBufSetText, and prints the milliseconds the fill took.
+ * bench_display listing: the report dir -d shows for 50,000 files, line by
+ * line into a display buffer and then into the box, as dir -d does; prints
+ * the milliseconds until the box has drawn it.
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include "korvutil.h"
+#include "listing.h"
 
 static double Now(void)
 {
@@ -17,8 +21,36 @@ static double Now(void)
     return 1000.0 * (double)counter.QuadPart / (double)frequency.QuadPart;
 }
 
+/* The dir -d report from its lines to a drawn box. */
+static int Bench_Listing(void)
+{
+    std::vector<std::string> lines = Bench_ListingLines();
+    size_t expected = Bench_BoxText(lines).size();
+    HWND box = DisplayBoxModeless(NULL, "Benchmark", NULL, 1, NULL);
+    DisplayBuf *buf = DisplayBufAllocate();
+    if (box == NULL || buf == NULL)
+        return 1;
+    UpdateWindow(box);
+    double start = Now();
+    for (const std::string &line : lines)
+        DisplayBufAddText(buf, line.c_str());
+    if (!DisplayBufSetText(box, buf, 1))
+        return 1;
+    DisplayBoxModelessEnable(box);
+    UpdateWindow(box);
+    double elapsed = Now() - start;
+    LRESULT length = SendMessageA(GetDlgItem(box, 200), WM_GETTEXTLENGTH, 0, 0);
+    DestroyWindow(box);
+    if ((size_t)length != expected)
+        return 1;
+    printf("%.3f\n", elapsed);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && strcmp(argv[1], "listing") == 0)
+        return Bench_Listing();
     if (argc != 3)
         return 2;
     bool byLine = strcmp(argv[1], "addtext") == 0;
