@@ -44,14 +44,16 @@ static WORD HotKey_CurrentModifiers(void)
 }
 
 /* WH_GETMESSAGE procedure: turns the exact combination into WM_USER for the
- * host window and the key message itself into WM_NULL. */
+ * host window and the key message itself into WM_NULL.  A host that was
+ * killed leaves its hook behind under Wine; once its window is gone the key
+ * is no longer taken. */
 extern "C" LRESULT CALLBACK HotKeyHookProc(int code, WPARAM removal, LPARAM message)
 {
     if (code >= 0) {
         MSG *msg = (MSG *)message;
         if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
             && LOWORD(msg->wParam) == shared.virtualKey
-            && HotKey_CurrentModifiers() == shared.modifiers) {
+            && HotKey_CurrentModifiers() == shared.modifiers && IsWindow(shared.target)) {
             PostMessageA(shared.target, WM_USER, 0, 0);
             msg->message = WM_NULL;
         }

@@ -220,3 +220,18 @@ TEST(HostHotKey, ClosedHostLetsTheKeyPass)
     ASSERT_TRUE(target.Press("ctrl+alt+space"));
     EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; }));
 }
+
+/* A host that is killed never closes its window or removes its hook; Wine
+ * keeps such a hook in the chain, so the hook itself lets the key pass
+ * once the window it would show is gone. */
+TEST(HostHotKey, KilledHostLetsTheKeyPass)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    ASSERT_TRUE(TerminateProcess(host.process.hProcess, 1));
+    ASSERT_EQ(WaitForSingleObject(host.process.hProcess, kTimeout), WAIT_OBJECT_0);
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("ctrl+alt+space"));
+    EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; }));
+}
