@@ -57,6 +57,7 @@ TEST(HostLine, LongerTextSetByAProgramIsRefusedAndKept)
     }
     EXPECT_EQ(host.Log(), "") << "nothing ran";
     EXPECT_TRUE(host.History().empty());
+    EXPECT_TRUE(host.Close());
 }
 
 struct PasteCase {
