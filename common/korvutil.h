@@ -104,6 +104,46 @@ int  WINAPI UtilsAttributesMatch(DWORD required, DWORD actual);                 
 int  WINAPI UtilsCopyFile(const char *target, const char *source, int clearAttributes,
                           HWND cancelBox, int *cancelFlag);                            /* 169 */
 
+/* New files that take an old one's place (170-176).  Every writer that
+ * may replace a file goes through these: the data is written to a new
+ * file beside the target (same folder, a temporary name), which takes the
+ * target's place only in UtilsNewFileCommit, so a failure, a cancel, a
+ * closed host or a full disk leaves an existing target exactly as it was.
+ * A UtilsNewFile lives on the process heap and is freed by Commit or
+ * Discard, whichever comes first; each sets the last error when it fails.
+ */
+typedef struct UtilsNewFile UtilsNewFile;
+
+/* How often a copy's progress is called and how much each block holds. */
+typedef int (WINAPI *UtilsCopyProgress)(void *context, unsigned __int64 done);
+
+/* UtilsNewFileCreate flags. */
+#define UTILS_NEWFILE_DIRECT_WHEN_NEW 1 /* no target yet: write the target itself
+                                           (deleted again on Discard) */
+
+UtilsNewFile *WINAPI UtilsNewFileCreate(const char *target, DWORD flags);              /* 170 */
+/* The open handle (GENERIC_WRITE | DELETE), for writers of their own. */
+HANDLE WINAPI UtilsNewFileHandle(UtilsNewFile *file);                                  /* 171 */
+/* Writes all of it, or 0 (a full disk, a lost connection). */
+int  WINAPI UtilsNewFileWrite(UtilsNewFile *file, const void *data, DWORD size);       /* 172 */
+/* Copies the rest of an open source in the engine's blocks; progress (may
+ * be NULL) is called after each block with the bytes done and ends the
+ * copy when it returns 0 (a cancel).  1 when the source's end was reached. */
+int  WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source,
+                             UtilsCopyProgress progress, void *context);               /* 173 */
+/* Gives the new file lastWrite (when not NULL) and attributes (0 leaves
+ * them), and puts it in the target's place (a read-only target only with
+ * replaceReadOnly).  1 when the target is now the new file; 0 when it was
+ * not done, the old target untouched and the new file deleted.  Frees the
+ * record either way. */
+int  WINAPI UtilsNewFileCommit(UtilsNewFile *file, const FILETIME *lastWrite,
+                               DWORD attributes, int replaceReadOnly);                 /* 174 */
+/* Abandons the new file: deleted, or (keepAs not NULL) kept under that
+ * name, for example "NAME.part" of a cut-short download.  Frees the record. */
+int  WINAPI UtilsNewFileDiscard(UtilsNewFile *file, const char *keepAs);               /* 175 */
+/* The name the data is being written under (the temporary, or the target). */
+const char *WINAPI UtilsNewFileName(UtilsNewFile *file);                               /* 176 */
+
 /* Launching (200-201). */
 void WINAPI UtilsLaunch(HWND owner, const char *program, const char *parameters,
                         const char *directory, int showMode, int priority,
