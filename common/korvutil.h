@@ -144,6 +144,21 @@ int  WINAPI UtilsNewFileDiscard(UtilsNewFile *file, const char *keepAs);        
 /* The name the data is being written under (the temporary, or the target). */
 const char *WINAPI UtilsNewFileName(UtilsNewFile *file);                               /* 176 */
 
+/* Headless use (230).  A program that runs commands with nobody in front
+ * of it (the command runner) sets an observer: from then on MsgBox, the
+ * confirm box and display boxes show nothing.  MsgBox and the confirm box
+ * return the observer's answer (an IDOK/IDCANCEL/IDYES/IDNO, or a confirm
+ * box's IDYES, IDNO, CONFIRM_YES_TO_ALL or IDCANCEL); a display box stays
+ * hidden, and DisplayBoxWait and DisplayBoxModal hand its whole text to the
+ * observer and close it at once.  Calls are made one at a time, on the
+ * thread that opened the box. */
+#define UTILS_BOX_MESSAGE 1
+#define UTILS_BOX_CONFIRM 2
+#define UTILS_BOX_DISPLAY 3
+typedef int (WINAPI *UtilsBoxObserver)(void *context, int kind, const char *caption,
+                                       const char *text, UINT style);
+void WINAPI UtilsSetBoxObserver(UtilsBoxObserver observer, void *context);             /* 230 */
+
 /* Launching (200-201). */
 void WINAPI UtilsLaunch(HWND owner, const char *program, const char *parameters,
                         const char *directory, int showMode, int priority,

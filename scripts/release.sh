@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Korvex and packs the release: the twelve binaries, the guide
-# (KORVEX.TXT) and a sample Korvex.Ini, with Windows line ends, in one zip
-# to unpack into a folder on a Windows PC.
+# Builds Korvex and packs the release: the twelve binaries, the command
+# runner (korvrun.exe), the guides (KORVEX.TXT, EXTENDING.TXT) and a sample
+# Korvex.Ini, with Windows line ends, and the extension kit (sdk/) in one
+# zip to unpack into a folder on a Windows PC.
 #
 #   scripts/release.sh [--no-build] [output.zip]
 #
@@ -21,7 +22,7 @@ korv_install zip unzip
 [ "$build" = 1 ] && korv_build
 
 binaries=(korvex.exe korvhook.dll korvutil.dll korvapi.dll korvcalc.dll korvproc.dll
-          korvodbc.dll korvlpr.dll korvgrep.dll korvinet.dll korvrec.dll korvnet.dll)
+          korvodbc.dll korvlpr.dll korvgrep.dll korvinet.dll korvrec.dll korvnet.dll korvrun.exe)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 for binary in "${binaries[@]}"; do
@@ -33,8 +34,14 @@ for binary in "${binaries[@]}"; do
 done
 sed 's/\r*$/\r/' "$KORV_ROOT/docs/KORVEX.TXT" >"$stage/KORVEX.TXT"
 sed 's/\r*$/\r/' "$KORV_ROOT/docs/Korvex.Ini" >"$stage/Korvex.Ini"
+sed 's/\r*$/\r/' "$KORV_ROOT/docs/EXTENDING.TXT" >"$stage/EXTENDING.TXT"
+if [ ! -d "$KORV_BUILD/sdk/include" ]; then
+    echo "$KORV_BUILD/sdk is missing: build first" >&2
+    exit 1
+fi
+cp -r "$KORV_BUILD/sdk" "$stage/sdk"
 
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
-(cd "$stage" && zip -q -X "$out" "${binaries[@]}" KORVEX.TXT Korvex.Ini)
+(cd "$stage" && zip -q -X -r "$out" "${binaries[@]}" KORVEX.TXT EXTENDING.TXT Korvex.Ini sdk)
 korv_log "release: $out"

@@ -5,6 +5,7 @@
 #include "korvutil.h"
 #include "boxes.h"
 #include "cancelbox_res.h"
+#include "headless.h"
 #include "utilsint.h"
 
 struct ConfirmBoxStart {
@@ -45,6 +46,8 @@ extern "C" INT_PTR CALLBACK UtilsConfirmProc(HWND dlg, UINT msg, WPARAM wParam, 
  * shown. */
 extern "C" int WINAPI UtilsConfirmBox(HWND owner, const char *title, const char *text)
 {
+    if (Headless_Active())
+        return Headless_Ask(UTILS_BOX_CONFIRM, title, text, 0);
     ConfirmBoxStart start = { title, text };
     INT_PTR result = DialogBoxParamA(utilInstance, "ConfirmBox", owner, UtilsConfirmProc, (LPARAM)&start);
     switch (result) {

@@ -11,6 +11,7 @@
 #include "displaybuf_fill.h"
 #include "printengine.h"
 #include "utilsint.h"
+#include "headless.h"
 
 static_assert(DISPLAY_LIMIT == DISPLAY_TEXT_LIMIT, "one text limit for boxes and buffers");
 
@@ -394,10 +395,29 @@ static HWND DisplayBox_Open(HWND owner, const char *title, UINT buttons, int *re
 /* Shows an opened box in front with the focus in its text. */
 static void DisplayBox_Show(HWND box)
 {
+    if (Headless_Active())
+        return;
     ShowWindow(box, SW_SHOWNORMAL);
     UpdateWindow(box);
     SetForegroundWindow(box);
     SetFocus(box);
+}
+
+/* Headless use: the box's whole text goes to the observer and the box is
+ * closed, as if the user had read it and pressed OK. */
+static void DisplayBox_HandOver(HWND box)
+{
+    char title[256];
+    DWORD length = 0;
+    GetWindowTextA(box, title, sizeof title);
+    char *text = DisplayBox_CopyText(DisplayBox_TextOf(box), &length);
+    Headless_Ask(UTILS_BOX_DISPLAY, title, text ? text : "", 0);
+    if (text)
+        HeapFree(GetProcessHeap(), 0, text);
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data && data->result)
+        *data->result = DISPLAY_BUTTON_OK;
+    DestroyWindow(box);
 }
 
 extern "C" HWND WINAPI DisplayBoxModeless(HWND owner, const char *title, const char *text,
@@ -431,6 +451,10 @@ extern "C" int WINAPI DisplayBoxModal(HWND owner, const char *title, const char 
         return 0;
     if (text)
         DisplayBoxAddText(box, text);
+    if (Headless_Active()) {
+        DisplayBox_HandOver(box);
+        return *result = DISPLAY_BUTTON_OK;
+    }
     DisplayBox_Show(box);
     if (owner)
         EnableWindow(owner, FALSE);
@@ -522,6 +546,10 @@ extern "C" int WINAPI DisplayBoxWait(HWND box)
 
     if (box == NULL || !IsWindow(box))
         return 0;
+    if (Headless_Active()) {
+        DisplayBox_HandOver(box);
+        return 1;
+    }
     SetForegroundWindow(box);
     SetFocus(box);
     while (IsWindow(box)) {

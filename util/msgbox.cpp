@@ -9,6 +9,7 @@
 #include "korvutil.h"
 #include "korvfmt.h"
 #include "msgbox.h"
+#include "headless.h"
 #include "msgbox_layout.h"
 #include "utilsint.h"
 
@@ -168,6 +169,8 @@ extern "C" int WINAPI MsgBox(HWND owner, const char *text, const char *caption, 
     int result = 0;
     MSG msg;
 
+    if (Headless_Active())
+        return Headless_Ask(UTILS_BOX_MESSAGE, caption, text, style);
     if (!msgBox.initialised && !MsgBox_Initialise())
         return 0;
 

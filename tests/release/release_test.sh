@@ -12,8 +12,11 @@ rm -rf "$work"
 mkdir -p "$work"
 "$KORV_ROOT/scripts/release.sh" --no-build "$work/korvex.zip"
 
-expected="KORVEX.TXT Korvex.Ini korvapi.dll korvcalc.dll korvex.exe korvgrep.dll korvhook.dll
-korvinet.dll korvlpr.dll korvnet.dll korvodbc.dll korvproc.dll korvrec.dll korvutil.dll"
+expected="EXTENDING.TXT KORVEX.TXT Korvex.Ini korvapi.dll korvcalc.dll korvex.exe korvgrep.dll korvhook.dll
+korvinet.dll korvlpr.dll korvnet.dll korvodbc.dll korvproc.dll korvrec.dll korvrun.exe korvutil.dll
+sdk/ sdk/CMakeLists.txt sdk/EXTENDING.TXT sdk/cmake/ sdk/cmake/mingw-i686.cmake sdk/include/
+sdk/include/korvcmd.h sdk/include/korvutil.h sdk/lib/ sdk/lib/libkorvutil.a sdk/sample/
+sdk/sample/hello.cpp sdk/sample/hello.def sdk/sample/hello.rc sdk/sample/hello_res.h"
 listed=$(unzip -Z1 "$work/korvex.zip" | LC_ALL=C sort | tr '\n' ' ')
 if [ "$listed" != "$(echo $expected | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ')" ]; then
     echo "the zip holds: $listed" >&2
