@@ -114,7 +114,8 @@ int  WINAPI UtilsCopyFile(const char *target, const char *source, int clearAttri
  */
 typedef struct UtilsNewFile UtilsNewFile;
 
-/* How often a copy's progress is called and how much each block holds. */
+/* A copy's progress: called after each block of the engine's (256 KiB)
+ * with the bytes copied so far; 0 ends the copy as a cancel. */
 typedef int (WINAPI *UtilsCopyProgress)(void *context, unsigned __int64 done);
 
 /* UtilsNewFileCreate flags. */
@@ -128,7 +129,8 @@ HANDLE WINAPI UtilsNewFileHandle(UtilsNewFile *file);                           
 int  WINAPI UtilsNewFileWrite(UtilsNewFile *file, const void *data, DWORD size);       /* 172 */
 /* Copies the rest of an open source in the engine's blocks; progress (may
  * be NULL) is called after each block with the bytes done and ends the
- * copy when it returns 0 (a cancel).  1 when the source's end was reached. */
+ * copy when it returns 0 (a cancel, last error ERROR_CANCELLED).  1 when
+ * the source's end was reached. */
 int  WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source,
                              UtilsCopyProgress progress, void *context);               /* 173 */
 /* Gives the new file lastWrite (when not NULL) and attributes (0 leaves
@@ -139,7 +141,9 @@ int  WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source,
 int  WINAPI UtilsNewFileCommit(UtilsNewFile *file, const FILETIME *lastWrite,
                                DWORD attributes, int replaceReadOnly);                 /* 174 */
 /* Abandons the new file: deleted, or (keepAs not NULL) kept under that
- * name, for example "NAME.part" of a cut-short download.  Frees the record. */
+ * name, for example "NAME.part" of a cut-short download, replacing a file
+ * of that name.  1 when done (a new file that cannot be kept is deleted).
+ * Frees the record either way. */
 int  WINAPI UtilsNewFileDiscard(UtilsNewFile *file, const char *keepAs);               /* 175 */
 /* The name the data is being written under (the temporary, or the target). */
 const char *WINAPI UtilsNewFileName(UtilsNewFile *file);                               /* 176 */

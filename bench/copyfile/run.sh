@@ -18,6 +18,6 @@ for _ in $(seq 11); do
     copy_times+=($(( (e - s) / 1000 )))
 done
 peer=$(printf '%s\n' "${copy_times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]/1000}')
-row "UtilsCopyFile 256 MiB: throughput / cp's (>= 0.5)" "cp (coreutils)" "$ours" "$peer" \
+row "UtilsCopyFile 256 MiB: throughput / cp's (>= 0.9)" "cp (coreutils)" "$ours" "$peer" \
     "$(awk -v a="$ours" -v b="$peer" 'BEGIN {printf "%.2f", b / (a > 0 ? a : 0.001)}')"
 rm -rf "$copy_dir"
