@@ -40,7 +40,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     (void)commandLine;
     (void)show;
 
-    HWND running = FindWindowA(HOST_CLASS, NULL);
+    HWND running = FindWindowA(KORV_HOST_CLASS, NULL);
     if (running != NULL) {
         ShowWindow(running, SW_RESTORE);
         SetForegroundWindow(running);

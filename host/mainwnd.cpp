@@ -254,7 +254,7 @@ int HostWindow_Register(HINSTANCE module)
     wc.hIcon = LoadIconA(module, "KorvexIcon");
     wc.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = HOST_CLASS;
+    wc.lpszClassName = KORV_HOST_CLASS;
     return RegisterClassA(&wc) != 0;
 }
 
@@ -298,7 +298,7 @@ HWND HostWindow_Create(HostWindow *host)
         GetPrivateProfileIntA("Korvex", "Top", 0, KORVEX_INI),
         GetPrivateProfileIntA("Korvex", "Width", 20 * lineDepth, KORVEX_INI));
 
-    HWND window = CreateWindowExA(0, HOST_CLASS, "Korvex",
+    HWND window = CreateWindowExA(0, KORV_HOST_CLASS, "Korvex",
                                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
                                   place.left, place.top, place.width, place.height,
                                   NULL, NULL, host->module, host);

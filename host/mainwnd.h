@@ -9,7 +9,7 @@
 #include "complete.h"
 #include "geometry.h"
 
-#define HOST_CLASS "KorvexMainClass"
+#include "korvnames.h"
 
 /* The state of the one main window, hung off the window. */
 struct HostWindow {

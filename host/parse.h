@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include "korvcmd.h"
 
-#define KORVEX_INI "korvex.ini"
+#include "korvnames.h"
 
 /* Fills a record that the caller allocated from the typed text, expanding
  * the command word through section "Abbreviations".  Returns 1, or 0 after

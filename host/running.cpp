@@ -3,7 +3,7 @@
 #include "korvutil.h"
 #include "running.h"
 
-#define DISPLAY_BOX_CLASS "DisplayBoxWClass"
+#include "korvnames.h"
 #define RUNNING_POLL_MS 50
 
 struct RunningCommand {
@@ -38,8 +38,8 @@ void Running_Add(HANDLE thread, DWORD id)
  * does, and lets the command finish. */
 static BOOL CALLBACK Running_CloseDisplayBox(HWND window, LPARAM)
 {
-    char name[sizeof DISPLAY_BOX_CLASS + 1];
-    if (GetClassNameA(window, name, sizeof name) && lstrcmpA(name, DISPLAY_BOX_CLASS) == 0)
+    char name[sizeof KORV_DISPLAYBOX_CLASS + 1];
+    if (GetClassNameA(window, name, sizeof name) && lstrcmpA(name, KORV_DISPLAYBOX_CLASS) == 0)
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
 }

@@ -57,7 +57,7 @@ static bool DisplayBox_Initialise(void)
     wc.hInstance = utilInstance;
     wc.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = DISPLAYBOX_CLASS;
+    wc.lpszClassName = KORV_DISPLAYBOX_CLASS;
     RegisterClassA(&wc);    /* a second registration fails harmlessly */
 
     UtilsScreenUnits(&display.unitX, &display.unitY);
@@ -383,7 +383,7 @@ static HWND DisplayBox_Open(HWND owner, const char *title, UINT buttons, int *re
         display.next = DisplayRect_Cascade(display.next, GetSystemMetrics(SM_CXSIZE),
             GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     DisplayRect at = display.next;
-    HWND box = CreateWindowExA(0, DISPLAYBOX_CLASS, title ? title : "",
+    HWND box = CreateWindowExA(0, KORV_DISPLAYBOX_CLASS, title ? title : "",
                                WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
                                at.left, at.top, at.width, at.height,
                                owner, NULL, utilInstance, &params);
@@ -568,7 +568,7 @@ extern "C" int WINAPI DisplayBoxWait(HWND box)
 
 extern "C" int WINAPI DisplayBoxTranslateAccelerator(MSG *msg)
 {
-    char className[sizeof DISPLAYBOX_CLASS + 1];
+    char className[sizeof KORV_DISPLAYBOX_CLASS + 1];
 
     if (msg == NULL || msg->hwnd == NULL || !display.initialised)
         return 0;
@@ -576,7 +576,7 @@ extern "C" int WINAPI DisplayBoxTranslateAccelerator(MSG *msg)
      * keeps its own keys. */
     HWND top = GetAncestor(msg->hwnd, GA_ROOT);
     if (top == NULL || GetClassNameA(top, className, sizeof className) == 0 ||
-        strcmp(className, DISPLAYBOX_CLASS) != 0)
+        strcmp(className, KORV_DISPLAYBOX_CLASS) != 0)
         return 0;
     return TranslateAcceleratorA(top, display.accelerators, msg);
 }

@@ -6,7 +6,7 @@
 #include <commdlg.h>
 #include <richedit.h>
 
-#define DISPLAYBOX_CLASS "DisplayBoxWClass"
+#include "korvnames.h"
 #define DISPLAY_NO_MEMORY "There is not enough free memory to allocate a display window buffer."
 #define DISPLAY_EMPTY "The display box \"%s\" is empty."
 

@@ -15,7 +15,7 @@ static void Utils_Start3D(void)
 {
     OSVERSIONINFOA version;
 
-    if (GetPrivateProfileIntA("Korvex", "3D", 0, KORVEX_INI) == 0)
+    if (GetPrivateProfileIntA(KORVEX_SECTION, "3D", 0, KORVEX_INI) == 0)
         return;
     memset(&version, 0, sizeof version);
     version.dwOSVersionInfoSize = sizeof version;

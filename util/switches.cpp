@@ -119,5 +119,5 @@ extern "C" int WINAPI UtilsAddCurPath(char *path)
 /* The host's main window, or null when the host is not running. */
 extern "C" HWND WINAPI UtilsKorvexWnd(void)
 {
-    return FindWindowA("KorvexMainClass", NULL);
+    return FindWindowA(KORV_HOST_CLASS, NULL);
 }

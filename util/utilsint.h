@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#define KORVEX_INI "korvex.ini"
+#include "korvnames.h"
 
 extern HINSTANCE utilInstance;
 

@@ -7,7 +7,8 @@
  */
 #include <string.h>
 #include <string>
-#include "filewalk.h"
+#include "apiint.h"
+#include "textscan.h"
 
 #define COMPARE_LINE_LIMIT 16383
 /* Both files are read in blocks this large: the result is the same as

@@ -4,7 +4,7 @@
  * fills while the search runs.
  */
 #include <string.h>
-#include "filewalk.h"
+#include "apiint.h"
 
 #define FINDFILE_LISTING_LINES 256
 

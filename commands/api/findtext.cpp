@@ -5,7 +5,8 @@
  * runs.
  */
 #include <string.h>
-#include "filewalk.h"
+#include "apiint.h"
+#include "textscan.h"
 
 #define FINDTEXT_TEXT_MAX 255
 #define FINDTEXT_LINE_LIMIT 16383       /* characters of a line, its line end included */

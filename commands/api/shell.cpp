@@ -10,7 +10,7 @@
  * when the box's result place says the box was closed.
  */
 #include <string.h>
-#include "filewalk.h"
+#include "apiint.h"
 
 /* Each addition to a display box from another thread costs several
  * cross-thread messages under Wine, so the reader takes whatever the pipe

@@ -6,7 +6,8 @@
  */
 #include <string.h>
 #include <string>
-#include "filewalk.h"
+#include "apiint.h"
+#include "textscan.h"
 #include "printengine.h"
 
 #define TYPE_READ_SIZE 262144

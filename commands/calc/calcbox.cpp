@@ -9,9 +9,9 @@
 #include "calcengine.h"
 #include "korvcalc_res.h"
 #include "korvcmd.h"
+#include "korvnames.h"
 #include "korvutil.h"
 
-#define CALC_INI "korvex.ini"
 #define CALC_SECTION "KorvCalculator"
 
 struct CalcWindow {
@@ -80,8 +80,8 @@ static CalcWindow *CalcBox_Window(HWND dialog)
 /* The saved position counts only when both coordinates are above 0. */
 static void CalcBox_RestorePosition(HWND dialog)
 {
-    int left = (int)GetPrivateProfileIntA(CALC_SECTION, "Left", -1, CALC_INI);
-    int top = (int)GetPrivateProfileIntA(CALC_SECTION, "Top", -1, CALC_INI);
+    int left = (int)GetPrivateProfileIntA(CALC_SECTION, "Left", -1, KORVEX_INI);
+    int top = (int)GetPrivateProfileIntA(CALC_SECTION, "Top", -1, KORVEX_INI);
     if (left > 0 && top > 0)
         SetWindowPos(dialog, NULL, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
@@ -109,7 +109,7 @@ static void Calc_WriteSetting(const char *key, LONG value)
     char text[16];
     _snprintf(text, sizeof text, "%li", value);
     text[sizeof text - 1] = '\0';
-    WritePrivateProfileStringA(CALC_SECTION, key, text, CALC_INI);
+    WritePrivateProfileStringA(CALC_SECTION, key, text, KORVEX_INI);
 }
 
 /* Every move is saved at once.  The move that window creation sends comes

@@ -6,7 +6,6 @@
  * stops it after the file or subdirectory in progress.
  */
 #include <string.h>
-#include "filewalk.h"
 #include "grepint.h"
 #include "grepscan.h"
 

@@ -1,8 +1,8 @@
 /*
- * What urlget and ftpget share: the conventions of every command library
- * (the record held for its whole run, the message routine, the system
- * error text; the last two defined here with this library's caption and
- * WinINet's own texts) and the transfer on a worker thread.
+ * What urlget and ftpget share: the kit's conventions (the record held for
+ * its whole run, the message routine, the system error text; the last two
+ * in this library's voice, with WinINet's own texts) and the transfer on a
+ * worker thread.
  */
 #ifndef INETINT_H
 #define INETINT_H
@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <windows.h>
 #include <wininet.h>
-#include "apiint.h"
+#include "kit.h"
 #include "inettext.h"
 
 #define INET_CAPTION "Korvex Internet"

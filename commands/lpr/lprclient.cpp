@@ -19,7 +19,7 @@
 
 int Lpr_ServerPort(void)
 {
-    return (int)GetPrivateProfileIntA(API_SECTION, "LpdPort", LPR_SERVER_PORT, API_INI);
+    return Api_Setting("LpdPort", LPR_SERVER_PORT);
 }
 
 void Lpr_Alert(const char *format, ...)

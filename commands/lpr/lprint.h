@@ -1,14 +1,14 @@
 /*
  * Inside the LPR client library: the socket of one request, the three
  * requests of the LPD client and what the lpr, lpq and lprm commands share.
- * The library follows the basic library's conventions (apiint.h) with its
- * own message routine and about box.
+ * The library follows the kit's conventions (kit.h) with its own caption
+ * and about box.
  */
 #ifndef LPRINT_H
 #define LPRINT_H
 
 #include <winsock.h>
-#include "apiint.h"
+#include "kit.h"
 #include "lprframe.h"
 
 extern HINSTANCE lprInstance;

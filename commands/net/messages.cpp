@@ -1,23 +1,17 @@
-/* The library's message and question routines: the caption "Korvex Net". */
-#include <stdarg.h>
+/* The library's voice, the caption "Korvex Net", and its question routine. */
 #include "netint.h"
-#include "korvfmt.h"
 
-#define NET_CAPTION "Korvex Net"
-
-void ShowMessage(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvMessageV(NET_CAPTION, MB_OK | MB_ICONEXCLAMATION, format, args);
-    va_end(args);
-}
+const KitVoice kitVoice = {
+    "Korvex Net", KorvMessageV,
+    true,
+    NULL, NULL,
+};
 
 int Net_AskYesNo(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    int answer = KorvMessageV(NET_CAPTION, MB_YESNO | MB_ICONEXCLAMATION, format, args);
+    int answer = KorvMessageV(kitVoice.caption, MB_YESNO | MB_ICONEXCLAMATION, format, args);
     va_end(args);
     return answer;
 }

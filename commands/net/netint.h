@@ -1,16 +1,15 @@
 /*
  * Inside the network connection library: its message and question
  * routines, and the seam through which the tests stand in for the WNet
- * calls.  The library follows the basic library's conventions (apiint.h)
- * with its own caption; its one switch and about box are shared with the
- * process library (extcommand.h).
+ * calls.  The library follows the kit's conventions (kit.h) with its own
+ * caption; its one switch and about box are the kit's, as in the process
+ * library.
  */
 #ifndef NETINT_H
 #define NETINT_H
 
-#include "apiint.h"
+#include "kit.h"
 #include <winnetwk.h>
-#include "extcommand.h"
 
 extern HINSTANCE netInstance;
 

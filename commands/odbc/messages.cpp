@@ -1,15 +1,11 @@
-/* The library's message routine: the caption "Korvex ODBC", at most 255 characters. */
-#include <stdarg.h>
+/* The library's voice: the caption "Korvex ODBC", at most 255 characters. */
 #include "odbcint.h"
-#include "korvfmt.h"
 
-void ShowMessage(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvMessageV("Korvex ODBC", MB_OK | MB_ICONEXCLAMATION, format, args);
-    va_end(args);
-}
+const KitVoice kitVoice = {
+    "Korvex ODBC", KorvMessageV,
+    true,
+    NULL, NULL,
+};
 
 void Odbc_UnknownFlag(char letter)
 {

@@ -1,11 +1,11 @@
 /*
  * What the ODBC query library's files share.  The conventions (the record's
- * ownership, the message routine's shape) are the basic library's.
+ * ownership, the message routine's shape) are the kit's.
  */
 #ifndef ODBCINT_H
 #define ODBCINT_H
 
-#include "apiint.h"
+#include "kit.h"
 
 extern HINSTANCE odbcInstance;
 

@@ -1,12 +1,8 @@
-/* The library's message routine: the caption "Korvex Process Functions". */
-#include <stdarg.h>
+/* The library's voice: the caption "Korvex Process Functions". */
 #include "procint.h"
-#include "korvfmt.h"
 
-void ShowMessage(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvMessageV("Korvex Process Functions", MB_OK | MB_ICONEXCLAMATION, format, args);
-    va_end(args);
-}
+const KitVoice kitVoice = {
+    "Korvex Process Functions", KorvMessageV,
+    true,
+    NULL, NULL,
+};

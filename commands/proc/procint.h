@@ -2,13 +2,12 @@
  * Inside the process library: its message routine, the one switch that its
  * commands read, and the seams through which the tests stand in for the
  * system's registry, process times and priority classes.  The library
- * follows the basic library's conventions (apiint.h) with its own caption.
+ * follows the kit's conventions (kit.h) with its own caption.
  */
 #ifndef PROCINT_H
 #define PROCINT_H
 
-#include "apiint.h"
-#include "extcommand.h"
+#include "kit.h"
 
 extern HINSTANCE procInstance;
 

@@ -2,13 +2,13 @@
  * What the reconcile library's files share: the run record that the
  * command's thread and the worker both use, and the library's messages.
  * The conventions (operand preparation, directory loops, the record's
- * ownership) are the basic library's, compiled into this library.
+ * ownership) are the kit's.
  */
 #ifndef RECINT_H
 #define RECINT_H
 
 #include <string>
-#include "apiint.h"
+#include "kit.h"
 #include "reclisting.h"
 #include "rectime.h"
 

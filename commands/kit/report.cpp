@@ -1,12 +1,9 @@
 /*
  * The report sequence of the listing commands: a display buffer (and a
- * listing) collected under a cancel box, shown in a display box at the end,
- * and the pieces of the tree walk that every walker shares.
+ * listing) collected under a cancel box, shown in a display box at the end.
  */
 #include <stdarg.h>
-#include <string.h>
-#include "apiint.h"
-#include "korvfmt.h"
+#include "report.h"
 
 #define REPORT_LISTING_LINES 256
 #define REPORT_YIELD_MS 50
@@ -130,10 +127,4 @@ DWORD ApiReport::Finish(bool quiet)
     DisplayBoxModelessEnable(box);
     DisplayBoxWait(box);
     return 0;
-}
-
-bool FindLoop::IsDots() const
-{
-    const char *n = data.cFileName;
-    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
 }

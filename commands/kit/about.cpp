@@ -1,12 +1,12 @@
 /*
  * The about dialog "AboutBox32" and its "InfoBox": one procedure for both,
- * compiled into every command library that has them; each dialog comes from
- * the library that opened it.  The "&Info" button is 300 in the basic
+ * shared by every command library that has them; each dialog comes from the
+ * library that opened it.  The "&Info" button is 300 in the basic
  * library and the system's Cancel (2) in most extension libraries, so that
  * Esc there opens the information as well.  The information box has only
  * OK, which closes it.
  */
-#include "apiint.h"
+#include "about.h"
 
 #define ABOUT_INFO_BUTTON 300
 

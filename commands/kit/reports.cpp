@@ -1,16 +1,16 @@
 /*
  * The command messages with their numbers, the switch loop's answers, the
  * settings, the text of the last system error and the host window: the
- * same in every command library that compiles this file in, each showing
- * them through its own ShowMessage.
+ * same in every command library, each showing them in its own voice.
  */
 #include <string.h>
-#include "apiint.h"
+#include "reports.h"
 
 CommandName::CommandName(const char *command)
 {
     lstrcpynA(text, command, sizeof text);
-    CharUpperA(text);
+    if (kitVoice.upperCaseWord)
+        CharUpperA(text);
 }
 
 int ReportUnknownFlag(const char *command, char letter)
@@ -22,6 +22,10 @@ int ReportUnknownFlag(const char *command, char letter)
 
 int ReportTooFewArgs(const char *command)
 {
+    if (kitVoice.tooFewArgs) {
+        ShowMessage("%s", kitVoice.tooFewArgs);
+        return 1002;
+    }
     ShowMessage("Command %s: Too few arguments were given.", CommandName(command).text);
     return 1002;
 }
@@ -81,14 +85,16 @@ int ReportDeviceName(const char *command, const char *path)
 SystemErrorText::SystemErrorText()
 {
     DWORD error = GetLastError();
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
+    if (kitVoice.errorText)
+        kitVoice.errorText(error, text, sizeof text);
+    else if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0,
                        text, sizeof text, NULL) == 0)
         lstrcpynA(text, "<unknown error>", sizeof text);
 }
 
 HWND FindHostWindow(void)
 {
-    return FindWindowA("KorvexMainClass", NULL);
+    return FindWindowA(KORV_HOST_CLASS, NULL);
 }
 
 DWORD Api_Usage(const char *usage)
@@ -116,7 +122,7 @@ int Api_NoSwitches(const OwnedRecord &command, const char *usage, DWORD *exit)
 
 int Api_Setting(const char *key, int fallback)
 {
-    return (int)GetPrivateProfileIntA(API_SECTION, key, fallback, API_INI);
+    return (int)GetPrivateProfileIntA(KORVEX_SECTION, key, fallback, KORVEX_INI);
 }
 
 int Api_VerifySetting(const char *key, int fallback, int highest)

@@ -1,6 +1,6 @@
 /* Preparing path operands: bounded, absolute, never cut into another path. */
 #include <string.h>
-#include "apiint.h"
+#include "operands.h"
 
 int Api_PreparePath(const char *command, const char *operand, char *out)
 {

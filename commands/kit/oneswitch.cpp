@@ -1,6 +1,7 @@
 /* The one switch of the process and network commands, and error texts. */
 #include <stdio.h>
-#include "extcommand.h"
+#include "oneswitch.h"
+#include "about.h"
 
 int OneSwitch_Read(const OneSwitch &command, CommandRecord *r, DWORD *exit)
 {

@@ -1,13 +1,12 @@
 /*
  * What the process and network libraries share: their commands look at one
  * switch only, in the first argument, and "-a" opens the library's about
- * box (AboutProc, about.cpp); their messages show the system's text of an
- * error number.
+ * box (about.h); their messages show the system's text of an error number.
  */
-#ifndef EXTCOMMAND_H
-#define EXTCOMMAND_H
+#ifndef KIT_ONESWITCH_H
+#define KIT_ONESWITCH_H
 
-#include "apiint.h"
+#include "voice.h"
 
 /* The commands' answers to their one switch. */
 struct OneSwitch {

@@ -1,0 +1,59 @@
+/*
+ * What a command whose display box fills as it works shares: its cancel
+ * box, text added to the display box in one piece, and the listing of
+ * matching lines that findtext and grep show.
+ */
+#ifndef KIT_PROGRESS_H
+#define KIT_PROGRESS_H
+
+#include <string>
+#include "voice.h"
+
+/* The cancel box of a command whose display box fills as it goes: owned
+ * by the display box, looked at no more often than every 50 ms. */
+struct ApiProgress {
+    HWND box = NULL;
+    int flag = 0;
+    DWORD lastLook = 0;
+    /* 0 after the utility library's message. */
+    int Open(HWND owner, const char *title);
+    void Text(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /* Serves the box's messages; true when the user has cancelled. */
+    bool Cancelled();
+    /* The end of a command whose display box filled as it went: the box
+     * enabled, this box closed, and the thread in the box's loop until the
+     * user closes it. */
+    void Finish(HWND displayBox);
+    ~ApiProgress() { if (box) UtilsCancelBoxDestroy(box); }
+};
+
+/* Text added to a display box in one piece: each addition redraws the box,
+ * so the lines of one file (or one pair) go in together. */
+struct ApiBoxText {
+    HWND box;
+    std::string text;
+    explicit ApiBoxText(HWND displayBox) : box(displayBox) {}
+    ~ApiBoxText() { Flush(); }
+    ApiBoxText(const ApiBoxText &) = delete;
+    ApiBoxText &operator=(const ApiBoxText &) = delete;
+    /* Formatted text of up to 1023 characters. */
+    void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /* Into the box; when the box cannot take it all, line by line as long
+     * as it takes them. */
+    void Flush();
+};
+
+/* The matching lines of one file as findtext and grep list them: the path
+ * before the first, each as "Line %i: " and its first 128 characters, the
+ * stopping line after the 64th, and an empty line after the last. */
+struct ApiMatchList {
+    ApiBoxText out;
+    const char *path;
+    int count = 0;
+    ApiMatchList(HWND box, const char *file) : out(box), path(file) {}
+    ~ApiMatchList() { if (count > 0) out.Add("\r\n"); }
+    /* Lists one line; false when the file is to be read no further. */
+    bool Add(unsigned number, const char *text, size_t length);
+};
+
+#endif
