@@ -23,6 +23,16 @@ static inline void KorvFormatV(char *buffer, size_t size, const char *format, va
         buffer[size - 1] = '\0';
 }
 
+static inline void KorvFormat(char *buffer, size_t size, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+static inline void KorvFormat(char *buffer, size_t size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(buffer, size, format, args);
+    va_end(args);
+}
+
 #ifdef _WIN32
 #include "korvutil.h"
 

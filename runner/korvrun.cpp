@@ -39,15 +39,6 @@ static struct {
     CRITICAL_SECTION lock;      /* one box's text at a time */
 } run;
 
-static void Runner_Format(char *out, size_t size, const char *format, ...) __attribute__((format(printf, 3, 4)));
-static void Runner_Format(char *out, size_t size, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvFormatV(out, size, format, args);
-    va_end(args);
-}
-
 /* Writes the text and a line end unless it has one. */
 static void Runner_Print(const char *text)
 {
@@ -149,9 +140,9 @@ static void Runner_CommandText(const char *text, char *out, size_t size)
 {
     CmdlineSpan whole = Cmdline_Span(text, 0);
     if (whole.quote && text[whole.next] == '\0')
-        Runner_Format(out, size, "%.*s", (int)(whole.end - whole.begin), text + whole.begin);
+        KorvFormat(out, size, "%.*s", (int)(whole.end - whole.begin), text + whole.begin);
     else
-        Runner_Format(out, size, "%s", text);
+        KorvFormat(out, size, "%s", text);
 }
 
 int main(void)
@@ -183,7 +174,7 @@ int main(void)
             timeout = (DWORD)strtoul(text + span.begin, NULL, 10) * 1000;
         } else {
             if (length > 0 && length < (int)sizeof library)
-                Runner_Format(library, sizeof library, "%.*s", length, word);
+                KorvFormat(library, sizeof library, "%.*s", length, word);
             at = span.next;
             break;
         }
