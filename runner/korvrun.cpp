@@ -97,7 +97,9 @@ static BOOL CALLBACK Runner_Dialog(HWND window, LPARAM)
         return TRUE;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char text[1024];
+        /* An icon's window text is its resource name, not something shown. */
         if (GetClassNameA(child, className, sizeof className) && lstrcmpiA(className, "Static") == 0
+            && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON
             && GetWindowTextA(child, text, sizeof text) > 0)
             Runner_Print(text);
     }

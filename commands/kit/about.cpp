@@ -7,8 +7,7 @@
  * OK, which closes it.
  */
 #include "about.h"
-
-#define ABOUT_INFO_BUTTON 300
+#include "aboutbox_res.h"
 
 static void About_OnCommand(HWND dialog, int id)
 {
@@ -16,7 +15,7 @@ static void About_OnCommand(HWND dialog, int id)
         EndDialog(dialog, IDOK);
         return;
     }
-    if ((id == ABOUT_INFO_BUTTON || id == IDCANCEL) && GetDlgItem(dialog, id) != NULL) {
+    if ((id == IDC_ABOUT_INFO || id == IDCANCEL) && GetDlgItem(dialog, id) != NULL) {
         HINSTANCE library = (HINSTANCE)GetWindowLongPtrA(dialog, GWLP_HINSTANCE);
         DialogBoxParamA(library, "InfoBox", dialog, AboutProc, 0);
         EndDialog(dialog, IDOK);

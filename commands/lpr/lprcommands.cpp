@@ -8,7 +8,6 @@
 #include <lmcons.h>
 #include "lprint.h"
 #include "korvfmt.h"
-#include "korvlpr_res.h"
 
 #define LPR_TEXT_SIZE 64            /* server, queue and user name */
 #define LPR_PATH_SIZE 256           /* the file of lpr */

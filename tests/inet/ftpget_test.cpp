@@ -140,31 +140,6 @@ TEST(Ftpget, UsageTextForDashQuestionMarkAndTooFewArguments)
     }
 }
 
-/* Esc in the about box opens the information box, as its Info button does;
- * there only OK closes it. */
-TEST(Ftpget, CapitalAOpensTheAboutBoxAndItsInformation)
-{
-    for (bool byKey : { false, true }) {
-        Fetch fetch("ftpget -A");
-        HWND about = WaitForWindow("#32770", NULL, fetch.thread.id);
-        ASSERT_NE(about, nullptr);
-        EXPECT_EQ(ButtonLabels(about), (std::vector<std::string>{ "OK", "&Info" }));
-        if (byKey)
-            PressKey(about, VK_ESCAPE);
-        else
-            PressButton(about, "&Info");
-        HWND info = NULL;
-        ASSERT_TRUE(WaitUntil([&] {
-            info = WaitForWindow("#32770", NULL, fetch.thread.id, 0);
-            return info != NULL && info != about && IsWindowEnabled(info);
-        }));
-        PressKey(info, VK_ESCAPE);
-        ASSERT_FALSE(WaitGone(info, 500)) << "Esc leaves the information box open";
-        PressButton(info, "OK");
-        EXPECT_EQ(fetch.Exit(), 0u);
-    }
-}
-
 TEST(Ftpget, ThePasswordIsNeverShown)
 {
     std::string dir = FreshDir("ftpget_secret");

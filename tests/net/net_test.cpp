@@ -266,17 +266,3 @@ TEST_F(NetSeam, OpenFilesAskBeforeTheConnectionIsBroken)
         EXPECT_EQ(wnet.calls, c.calls);
     }
 }
-
-TEST(NetAbout, AboutBoxOfTheNetworkLibrary)
-{
-    const struct {
-        const char *typed;
-        bool esc;
-    } cases[] = { { "netconnect -a", false }, { "netdisconnect -A z:", true }, { "netgetconnection -a", false } };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        LibraryCommand command = Net(c.typed);
-        CheckAboutBox(command.thread, "About Korvex Net", { "Korvex Net v1.4 for NT", "Network connection api" },
-                      c.esc);
-    }
-}

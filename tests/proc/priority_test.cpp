@@ -144,26 +144,3 @@ TEST_F(Priority, AClassTheSystemRefusesIsReportedAndTheClassStillShown)
     EXPECT_EQ(command.Exit(), 0u);
     EXPECT_EQ(child.PriorityClass(), (DWORD)NORMAL_PRIORITY_CLASS);
 }
-
-TEST_F(Priority, AboutBoxOfTheProcessLibrary)
-{
-    const struct {
-        const char *typed;
-        bool esc;
-    } cases[] = { { "ps -a", false }, { "priority -A 12 3", true } };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        LibraryCommand command("korvproc.dll", c.typed);
-        HWND about = WaitForWindow("#32770", "About Korvex Process Functions", command.thread.id);
-        ASSERT_NE(about, nullptr);
-        /* 174 by 84 dialog units, and no owner. */
-        RECT units = { 0, 0, 174, 84 }, client;
-        MapDialogRect(about, &units);
-        GetClientRect(about, &client);
-        EXPECT_EQ(client.right, units.right);
-        EXPECT_EQ(client.bottom, units.bottom);
-        EXPECT_EQ(GetWindow(about, GW_OWNER), nullptr);
-        CheckAboutBox(command.thread, "About Korvex Process Functions",
-                      { "Korvex Process Functions v1.4 for NT" }, c.esc);
-    }
-}

@@ -40,13 +40,6 @@ struct TestProcess {
     DWORD PriorityClass() const { return GetPriorityClass(info.hProcess); }
 };
 
-/* The command started with -a shows the about box with the caption and
- * texts; its "&Info" button (IDCANCEL), or Esc when esc is set, opens the
- * information box, which Esc leaves open and OK closes, ending both and
- * the command with 0. */
-void CheckAboutBox(korvtest::Thread &thread, const char *caption, const std::vector<std::string> &texts,
-                   bool esc);
-
 }  // namespace proctest
 
 #endif

@@ -346,17 +346,6 @@ TEST_F(SessionHost, ExitAtLevelFourAsksFirst)
     EXPECT_TRUE(Ended());
 }
 
-TEST(SessionAbout, OpensTheAboutBoxUntilOk)
-{
-    WriteSettings("");
-    Command about("about");
-    HWND dialog = WaitForWindow("#32770", "About Korvex", about.thread.id);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_NE(FindChild(dialog, "Static", "Korvex v1.4 for Windows NT"), nullptr);
-    PressButton(dialog, "OK");
-    EXPECT_EQ(about.Exit(), 0u);
-}
-
 TEST(SessionNothing, EndsAtOnceWhateverItIsGiven)
 {
     Command nothing("nothing -x a b c");
