@@ -17,53 +17,32 @@ static const char ftpgetUsage[] =
     "For convenience you can set the id and password to . ie a period, for\r\n"
     "anonymous FTP.";
 
-struct FtpgetRun {
+/* One fetch; on the process heap, as every transfer is. */
+class FtpgetRun : public InetTransfer {
+public:
     FtpLogin login;
     bool viaProxy = false;
-    const char *proxy = NULL;
-    const char *inputName = NULL;
-    const char *outputName = NULL;
+    char inputName[MAX_PATH] = "";
+    bool openingFile = false;       /* logged in: the file is being opened */
+    bool cutShort = false;
     FILE *output = NULL;
-    InetTransfer transfer;
-    InetHandle session, connection, file;
 
-    ~FtpgetRun()
+    ~FtpgetRun() override
     {
-        if (transfer.cancelBox)
-            UtilsCancelBoxDestroy(transfer.cancelBox);
         if (output)
             fclose(output);
-        file.Close();
-        connection.Close();
-        session.Close();
         SecureZeroMemory(login.password, sizeof login.password);
     }
 
-    void Status(const char *format, const char *first, const char *second = NULL)
-    {
-        char status[INET_TEXT_SIZE];
-        Api_Format(status, sizeof status, format, first, second);
-        UtilsCancelBoxText(transfer.cancelBox, status);
-    }
-
-    DWORD Fetch();
+    bool Open() override;
+    bool Deliver(char *block, DWORD count) override;
+    void ShowProgress() override { Status("Reading %s\r\n%I64u bytes read", inputName, total); }
+    bool Finish() override;
 };
 
-DWORD FtpgetRun::Fetch()
+/* Logs in and opens the file, on the worker. */
+bool FtpgetRun::Open()
 {
-    if ((output = fopen(outputName, "wb")) == NULL) {
-        ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-        return 2;
-    }
-    transfer.cancelBox = UtilsCancelBox(NULL, "ftpget", "", &transfer.cancelFlag);
-    if (transfer.cancelBox == NULL)
-        return 2;
-    Status("Opening %s", login.server);
-    session.h = Inet_OpenSession(viaProxy, proxy);
-    if (session.h == NULL) {
-        ShowMessage("Error opening %s; error was:\r\n%s", login.server, SystemErrorText().text);
-        return 2;
-    }
     if (viaProxy)
         Status("Logging in to %s via proxy %s", login.login, login.server);
     else
@@ -71,40 +50,152 @@ DWORD FtpgetRun::Fetch()
     connection.h = InternetConnectA(session.h, login.server, login.port, login.login, login.password,
                                     INTERNET_SERVICE_FTP, 0, 0);
     if (connection.h == NULL) {
-        ShowMessage("Error opening connection to \"%s\"; error was:\r\n%s", login.server,
-                    SystemErrorText().text);
-        return 2;
+        failure.Take();
+        return false;
     }
+    Alive();
+    /* The size, when the server tells it, shows a cut-short transfer by
+     * its figures; SIZE counts bytes only in binary mode. */
+    char size[INET_TEXT_SIZE + 8];
+    Api_Format(size, sizeof size, "SIZE %s", inputName);
+    if (FtpCommandA(connection.h, FALSE, FTP_TRANSFER_TYPE_BINARY, "TYPE I", 0, NULL) &&
+        FtpCommandA(connection.h, FALSE, FTP_TRANSFER_TYPE_BINARY, size, 0, NULL)) {
+        InetFailure answer;
+        answer.Take();
+        Ftp_SizeReply(answer.reply, &expected);
+    }
+    Alive();
+    if (Stopped())
+        return false;
+    openingFile = true;
     Status("Opening file %s", inputName);
-    file.h = FtpOpenFileA(connection.h, inputName, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 0);
-    if (file.h == NULL) {
-        ShowMessage("Error opening file \"%s\"; error was:\r\n%s", inputName, SystemErrorText().text);
-        return 2;
+    source.h = FtpOpenFileA(connection.h, inputName, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 0);
+    if (source.h == NULL) {
+        failure.Take();
+        return false;
     }
-    transfer.shownName = inputName;
-    transfer.statusFormat = "Reading %s\r\n%u bytes read";
-    transfer.deliver = Inet_WriteBlock;
-    transfer.blockSize = INET_FILE_BLOCK;
-    transfer.target = output;
-    if (!Inet_RunTransfer(&transfer, &file)) {
+    Alive();
+    return true;
+}
+
+bool FtpgetRun::Deliver(char *block, DWORD count)
+{
+    SetLastError(0);
+    if (fwrite(block, 1, count, output) == count)
+        return true;
+    writeError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    return false;
+}
+
+/* The end of the data connection: the server's reply on the control
+ * connection, which WinINet reads when the file handle closes, says
+ * whether the file was complete. */
+bool FtpgetRun::Finish()
+{
+    source.Close();
+    failure.Take();
+    cutShort = (failure.reply[0] != '\0' && !Ftp_IsCompletion(failure.reply)) ||
+               (expected != INET_UNKNOWN_SIZE && total < expected);
+    return !cutShort;
+}
+
+static void Ftpget_CloseCancelBox(FtpgetRun *run)
+{
+    if (run->cancelBox)
+        UtilsCancelBoxDestroy(run->cancelBox);
+    run->cancelBox = NULL;
+}
+
+/* Logs in and opens the file on a worker; true when it is open, else
+ * false with the exit code in *exit, after the message (none after a
+ * Cancel). */
+static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
+{
+    InetOutcome outcome = run->Run(false);
+    if (outcome == INET_FINISHED && run->stepResult)
+        return true;
+    Ftpget_CloseCancelBox(run);
+    *exit = outcome == INET_CANCELLED ? 0 : 2;
+    if (outcome == INET_NO_WORKER)
+        ShowMessage("Cannot create worker thread.");
+    if (outcome == INET_NO_WORKER || outcome == INET_CANCELLED)
+        return false;
+    char reason[INET_MESSAGE_SIZE / 2];
+    if (outcome == INET_TIMED_OUT)
+        Api_Format(reason, sizeof reason, "The server sent nothing for %u seconds.", run->timeoutSeconds);
+    else
+        Inet_FailureText(run->failure, reason, sizeof reason);
+    if (run->openingFile)
+        ShowMessage("Error opening file \"%s\"; error was:\r\n%s", run->inputName, reason);
+    else
+        ShowMessage("Error opening connection to \"%s\"; error was:\r\n%s", run->login.server, reason);
+    return false;
+}
+
+/* Reads the file on a worker; the exit code, after the message when the
+ * transfer failed. */
+static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
+{
+    InetOutcome outcome = run->Run(true);
+    Ftpget_CloseCancelBox(run);
+    if (outcome == INET_NO_WORKER) {
         ShowMessage("Cannot create worker thread.");
         return 2;
     }
-    UtilsCancelBoxDestroy(transfer.cancelBox);
-    transfer.cancelBox = NULL;
-    DWORD error = transfer.writeError;
-    FILE *written = output;
-    output = NULL;
-    bool closed = Inet_CloseFile(written, &error);
-    file.Close();
-    connection.Close();
-    session.Close();
-    if (!closed || error) {
-        SetLastError(error);
+    if (outcome == INET_CANCELLED || (outcome == INET_FINISHED && run->stepResult))
+        return 0;
+    char reason[INET_MESSAGE_SIZE / 2];
+    if (outcome == INET_TIMED_OUT) {
+        ShowMessage("Error reading file \"%s\"; error was:\r\nThe server sent nothing for %u seconds after "
+                    "%I64u bytes.", run->inputName, run->timeoutSeconds, run->total);
+    } else if (run->writeError) {
+        SetLastError(run->writeError);
         ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+    } else if (run->cutShort && run->expected != INET_UNKNOWN_SIZE) {
+        ShowMessage("Error reading file \"%s\": %I64u of %I64u bytes were received; the server said:\r\n%s",
+                    run->inputName, run->total, run->expected, run->failure.reply);
+    } else if (run->cutShort) {
+        ShowMessage("Error reading file \"%s\": %I64u bytes were received; the server said:\r\n%s",
+                    run->inputName, run->total, run->failure.reply);
+    } else {
+        Inet_FailureText(run->failure, reason, sizeof reason);
+        ShowMessage("Error reading file \"%s\"; error was:\r\n%s", run->inputName, reason);
+    }
+    return 2;
+}
+
+/* The run of the command on its own thread; its exit code. */
+static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *proxy)
+{
+    if ((run->output = fopen(outputName, "wb")) == NULL) {
+        ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
         return 2;
     }
-    return 0;
+    run->cancelBox = UtilsCancelBox(NULL, "ftpget", "", &run->cancelFlag);
+    if (run->cancelBox == NULL)
+        return 2;
+    run->Status("Opening %s", run->login.server);
+    run->session.h = Inet_OpenSession(run->viaProxy, proxy);
+    if (run->session.h == NULL) {
+        Ftpget_CloseCancelBox(run);
+        ShowMessage("Error opening %s; error was:\r\n%s", run->login.server, SystemErrorText().text);
+        return 2;
+    }
+    DWORD exit;
+    if (!Ftpget_Open(run, &exit))
+        return exit;
+    run->blockSize = INET_FILE_BLOCK;
+    exit = Ftpget_Read(run, outputName);
+    FILE *written = run->output;
+    run->output = NULL;
+    SetLastError(0);
+    if (fclose(written) != 0 && exit == 0) {
+        if (GetLastError() == 0)
+            SetLastError(ERROR_WRITE_FAULT);
+        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+        exit = 2;
+    }
+    return exit;
 }
 
 /* The message for a name that does not fit its field; the password itself
@@ -121,8 +212,10 @@ static void Ftpget_TooLong(FtpLoginResult result)
 KORV_COMMAND(Ftpget)
 {
     OwnedRecord command(record);
+    InetWipedRecord wiped = { command.r };
     CommandRecord *r = command.r;
-    FtpgetRun run;
+    bool viaProxy = false;
+    const char *proxy = NULL;
     int index = 1;
     for (; index < r->argc && r->argv[index][0] == '-'; index++) {
         const char *arg = r->argv[index];
@@ -133,8 +226,8 @@ KORV_COMMAND(Ftpget)
             DialogBoxParamA(inetInstance, "AboutBox32", NULL, AboutProc, 0);
             return 0;
         } else if (arg[1] == 'p' || arg[1] == 'P') {
-            run.viaProxy = true;
-            run.proxy = arg + 2;
+            viaProxy = true;
+            proxy = arg + 2;
         } else {
             ShowMessage("Unknown flag \"%s\"\n", arg);
             return 2;
@@ -145,17 +238,27 @@ KORV_COMMAND(Ftpget)
         return 2;
     }
     char **operand = r->argv + index;
+    const char *outputName = r->argc - index >= 5 ? operand[4] : operand[3];
+    if (strlen(operand[3]) >= MAX_PATH) {
+        ShowMessage("Command ftpget: The file name may be at most %d characters.", MAX_PATH - 1);
+        return 2;
+    }
     char windowsUser[INET_TEXT_SIZE] = "";
     DWORD size = 255;
     if (!GetUserNameA(windowsUser, &size))
         windowsUser[0] = '\0';
-    FtpLoginResult result = Ftp_LoginRules(operand[0], operand[1], operand[2], run.viaProxy, run.proxy,
-                                           windowsUser, &run.login);
+    FtpgetRun *run = new FtpgetRun;
+    run->viaProxy = viaProxy;
+    lstrcpynA(run->inputName, operand[3], sizeof run->inputName);
+    FtpLoginResult result = Ftp_LoginRules(operand[0], operand[1], operand[2], viaProxy, proxy, windowsUser,
+                                           &run->login);
+    DWORD exit;
     if (result != FTP_LOGIN_OK) {
         Ftpget_TooLong(result);
-        return 2;
+        exit = 2;
+    } else {
+        exit = Ftpget_Fetch(run, outputName, proxy);
     }
-    run.inputName = operand[3];
-    run.outputName = r->argc - index >= 5 ? operand[4] : operand[3];
-    return run.Fetch();
+    run->Release();
+    return exit;
 }

@@ -26,6 +26,13 @@
 #define INET_BLOCK 4096
 #define INET_FILE_BLOCK (256 * 1024)
 
+/* How long a peer may say nothing before the command gives up: the
+ * "InternetTimeout" setting of section "Korvex", in seconds. */
+#define INET_TIMEOUT_KEY "InternetTimeout"
+#define INET_TIMEOUT_DEFAULT 30
+
+#define INET_UNKNOWN_SIZE (~0ULL)
+
 extern HINSTANCE inetInstance;
 
 /* A WinINet handle, closed once. */
@@ -38,38 +45,119 @@ struct InetHandle {
     void Close() { if (h) InternetCloseHandle(h); h = NULL; }
 };
 
-/* One run of a worker that reads a WinINet handle while the command's
- * thread serves the cancel box.  The worker stops when the data ends or the
- * flag leaves 0, and signals the box (flag 1) when it has stopped. */
-struct InetTransfer {
-    HINTERNET source = NULL;    /* read by the worker */
-    HWND cancelBox = NULL;      /* owned by the command's thread */
-    int cancelFlag = 0;         /* 0 running, 1 worker finished, 2 Cancel */
-    const char *shownName = ""; /* as the status text names it */
-    const char *statusFormat = "";  /* "...%s...%u bytes read" */
-    DWORD blockSize = INET_BLOCK;
-    DWORD total = 0;
-    DWORD lastStatus = 0;
-    /* Takes each block (block[count] may be written); false when the block
-     * could not be kept, with writeError set. */
-    bool (*deliver)(InetTransfer *transfer, char *block, DWORD count) = NULL;
-    void *target = NULL;        /* what deliver writes to */
-    DWORD writeError = 0;       /* the system error that stopped the worker */
+/* A text that may hold a secret (a password, the credentials or their
+ * header, a URL with a user part): wiped when it goes. */
+template <size_t N> struct InetSecret {
+    char text[N] = "";
+    InetSecret() = default;
+    ~InetSecret() { SecureZeroMemory(text, sizeof text); }
+    InetSecret(const InetSecret &) = delete;
+    InetSecret &operator=(const InetSecret &) = delete;
 };
 
-/* Runs the transfer's worker and dispatches the thread's messages until
- * the flag leaves 0; after a Cancel the source is closed.  Returns once the worker has stopped; 0 when it could not be
- * started. */
-int Inet_RunTransfer(InetTransfer *transfer, InetHandle *source);
+/* The command's record holds the password as it was typed (in its line
+ * and its tail): wiped before its owner frees it.  Declared after the
+ * OwnedRecord, so that it goes first. */
+struct InetWipedRecord {
+    CommandRecord *r;
+    ~InetWipedRecord() { SecureZeroMemory(r, sizeof *r); }
+};
+
+/* Why a call of the worker failed: the error and the server's last reply.
+ * WinINet keeps the reply per thread, so both are taken on the thread that
+ * made the call, at once. */
+struct InetFailure {
+    DWORD error = 0;
+    char reply[INET_TEXT_SIZE * 2] = "";
+    void Take();
+};
+
+/* The text of a failure for a message: the system's text of the error
+ * when it has one, then the server's reply when there was one. */
+void Inet_FailureText(const InetFailure &failure, char *out, size_t size);
+
+enum InetOutcome {
+    INET_FINISHED,      /* the step ended by itself: see its result */
+    INET_CANCELLED,     /* Cancel (or Esc) in the cancel box */
+    INET_TIMED_OUT,     /* the peer said nothing for the InternetTimeout */
+    INET_NO_WORKER,     /* the worker could not be started */
+};
+
+/*
+ * One transfer of urlget or ftpget.  It lives on the process heap and is
+ * shared by the command's thread, which owns the windows and serves them,
+ * and a worker for each step (opening, then reading), which makes every
+ * call that waits on the peer.  Wine's WinINet ends no call in progress,
+ * not even when its handle is closed, so a Cancel or a time-out cannot
+ * always wait for the worker: the command then leaves it behind and ends,
+ * and the worker, once its call returns, touches nothing of the command's
+ * and frees the transfer.  Whichever of the two lets go last deletes it.
+ */
+class InetTransfer {
+public:
+    /* Set by the command before the first step. */
+    HWND cancelBox = NULL;              /* owned by the command's thread */
+    int cancelFlag = CANCEL_RUNNING;    /* written by the cancel box */
+    DWORD blockSize = INET_BLOCK;
+    InetHandle session, connection, source;
+
+    /* Results of the steps, read by the command once a step finished. */
+    InetFailure failure;                /* why the step failed */
+    unsigned long long total = 0;       /* bytes delivered */
+    unsigned long long expected = INET_UNKNOWN_SIZE;  /* the announced size */
+
+    InetTransfer();
+    virtual ~InetTransfer();
+
+    /* The opening step, on the worker: sets source; false when it failed
+     * (failure says why, or the command stopped listening). */
+    virtual bool Open() = 0;
+    /* Takes one block (block[count] may be written); false when it could
+     * not be kept (writeError says why). */
+    virtual bool Deliver(char *block, DWORD count) = 0;
+    /* The cancel box text of the reading step. */
+    virtual void ShowProgress() = 0;
+    /* After the last block, on the worker: false when the peer says the
+     * data was not complete (failure says why). */
+    virtual bool Finish() { return true; }
+
+    /* Runs one step on a worker while this thread serves its windows,
+     * until the step ends, the user cancels or the peer is silent for the
+     * time-out. */
+    InetOutcome Run(bool reading);
+    /* Lets go of the transfer (the command's hold). */
+    void Release();
+
+    /* For the steps, on the worker: a cancel box text, unless the command
+     * has stopped listening; the note that the peer is alive. */
+    void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    void Alive() { alive = GetTickCount(); }
+    bool Stopped() const { return *(volatile const int *)&cancelFlag != CANCEL_RUNNING; }
+
+    DWORD writeError = 0;               /* the system error of a failed write */
+    bool stepResult = false;            /* what the last step returned */
+    unsigned timeoutSeconds;
+
+private:
+    static DWORD WINAPI Worker(LPVOID parameter);
+    bool ReadAll();
+    void LeaveWorker();
+    volatile LONG holds = 1;
+    volatile DWORD alive;
+    bool reading = false;
+    bool left = false;                  /* under deliverLock */
+    CRITICAL_SECTION deliverLock;       /* the worker delivers, the command leaves */
+    DWORD lastStatus = 0;
+};
 
 /* The session: through the proxy (whose name may be empty) or direct. */
 HINTERNET Inet_OpenSession(bool viaProxy, const char *proxy);
+/* Gives a connection the time-outs of its calls: the setting plus a
+ * margin, so that the command's own watch speaks first.  Wine's WinINet
+ * takes them from the connection, not from the session. */
+void Inet_SetTimeouts(HINTERNET connection, unsigned seconds);
 
-/* Deliveries: fwrite to the FILE in target. */
-bool Inet_WriteBlock(InetTransfer *transfer, char *block, DWORD count);
-
-/* Closes a written file; false with *error set when its end did not reach
- * the disk. */
-bool Inet_CloseFile(FILE *file, DWORD *error);
+/* The InternetTimeout setting, at least 1. */
+unsigned Inet_TimeoutSeconds(void);
 
 #endif

@@ -144,6 +144,39 @@ bool Inet_SameOrigin(const char *first, const char *second)
            strcmp(a.host, b.host) == 0 && a.port == b.port;
 }
 
+bool Inet_ParseSize(const char *text, unsigned long long *size)
+{
+    while (*text == ' ' || *text == '\t')
+        text++;
+    unsigned long long value = 0;
+    const char *digit = text;
+    for (; *digit >= '0' && *digit <= '9'; digit++) {
+        unsigned next = (unsigned)(*digit - '0');
+        if (value > (~0ULL - next) / 10)
+            return false;
+        value = value * 10 + next;
+    }
+    if (digit == text)
+        return false;
+    while (*digit == ' ' || *digit == '\t' || *digit == '\r' || *digit == '\n')
+        digit++;
+    if (*digit != '\0')
+        return false;
+    *size = value;
+    return true;
+}
+
+bool Ftp_SizeReply(const char *reply, unsigned long long *size)
+{
+    return strncmp(reply, "213 ", 4) == 0 && Inet_ParseSize(reply + 4, size);
+}
+
+bool Ftp_IsCompletion(const char *reply)
+{
+    return reply[0] == '2' && isdigit((unsigned char)reply[1]) && isdigit((unsigned char)reply[2]) &&
+           (reply[3] == ' ' || reply[3] == '-');
+}
+
 /* Copies the text into a name field; false when it does not fit. */
 static bool Ftp_Copy(char *field, const char *text)
 {

@@ -30,6 +30,17 @@ void Inet_ShownUrl(const char *url, char *out, size_t size);
  * given for the first may also go. */
 bool Inet_SameOrigin(const char *first, const char *second);
 
+/* A size given as decimal digits (a Content-Length), with blanks around
+ * them allowed; false for anything else or more than 64 bits. */
+bool Inet_ParseSize(const char *text, unsigned long long *size);
+
+/* The size in an FTP server's answer to SIZE ("213 <digits>"); false for
+ * any other reply. */
+bool Ftp_SizeReply(const char *reply, unsigned long long *size);
+
+/* True for an FTP reply that says a transfer completed: a code of 2xx. */
+bool Ftp_IsCompletion(const char *reply);
+
 /* Where and as whom ftpget logs in. */
 struct FtpLogin {
     char server[INET_TEXT_SIZE];    /* the name connected to, without a port */

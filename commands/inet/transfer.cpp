@@ -1,105 +1,242 @@
 /*
  * The transfer that urlget and ftpget share.  The command's thread owns the
- * cancel box (and urlget's display box) and dispatches their messages; the
- * worker reads the WinINet handle and hands each block on.  The worker's
- * window calls (the cancel box text, display box text, the final signal)
- * are sent to the command's thread, which therefore keeps dispatching until
- * the worker has ended, also after a Cancel.
+ * cancel box (and urlget's display box) and dispatches their messages; a
+ * worker makes every call that waits on the peer (connecting, logging in,
+ * opening, reading) and hands each block on.  The worker's window calls
+ * (the cancel box text, display box text) are sent to the command's
+ * thread, which therefore keeps dispatching while a worker runs.
  */
+#include <stdarg.h>
+#include <initializer_list>
 #include <stdio.h>
+#include <string.h>
 #include "inetint.h"
+#include "korvfmt.h"
 
 /* Each cancel box text is a message sent to the command's thread (about
  * 120 us under Wine); once a block it would be paid thousands of times a
  * second, and nobody reads a count that changes faster than this. */
 #define INET_STATUS_MS 50
+/* How often the command's thread looks at the flag and the peer's silence
+ * when no message comes. */
+#define INET_WATCH_MS 100
+/* How long a Cancel or a time-out waits for the worker to stop before the
+ * command leaves it behind: a worker that is moving data stops after its
+ * block, one inside a silent call does not stop at all under Wine. */
+#define INET_STOP_MS 1000
 
-static int Inet_Flag(const InetTransfer *t)
+/* Takes the line ends and blanks off the end of a text. */
+static void Inet_TrimEnd(char *text)
 {
-    return *(volatile const int *)&t->cancelFlag;
+    size_t length = strlen(text);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
+        text[--length] = '\0';
 }
 
-static void Inet_ShowStatus(InetTransfer *t)
+void InetFailure::Take()
 {
-    char status[INET_TEXT_SIZE];
-    Api_Format(status, sizeof status, t->statusFormat, t->shownName, (unsigned)t->total);
-    UtilsCancelBoxText(t->cancelBox, status);
-    t->lastStatus = GetTickCount();
+    error = GetLastError();
+    DWORD code = 0, size = sizeof reply;
+    reply[0] = '\0';
+    if (!InternetGetLastResponseInfoA(&code, reply, &size) || size >= sizeof reply)
+        reply[0] = '\0';
+    Inet_TrimEnd(reply);
 }
 
-static DWORD WINAPI Inet_Worker(LPVOID parameter)
+void Inet_FailureText(const InetFailure &failure, char *out, size_t size)
 {
-    InetTransfer *t = (InetTransfer *)parameter;
+    SetLastError(failure.error);
+    SystemErrorText system;
+    size_t length = strlen(system.text);
+    bool lineEnd = length > 0 && system.text[length - 1] == '\n';
+    if (failure.reply[0] == '\0')
+        Api_Format(out, size, "%s", system.text);
+    else if (lstrcmpA(system.text, "<unknown error>") == 0)
+        Api_Format(out, size, "%s", failure.reply);
+    else
+        Api_Format(out, size, "%s%s%s", system.text, lineEnd ? "" : "\r\n", failure.reply);
+}
+
+unsigned Inet_TimeoutSeconds(void)
+{
+    UINT seconds = GetPrivateProfileIntA(API_SECTION, INET_TIMEOUT_KEY, INET_TIMEOUT_DEFAULT, API_INI);
+    return seconds < 1 ? 1 : seconds > 86400 ? 86400 : seconds;
+}
+
+InetTransfer::InetTransfer()
+{
+    InitializeCriticalSection(&deliverLock);
+    timeoutSeconds = Inet_TimeoutSeconds();
+    alive = GetTickCount();
+}
+
+InetTransfer::~InetTransfer()
+{
+    source.Close();
+    connection.Close();
+    session.Close();
+    DeleteCriticalSection(&deliverLock);
+}
+
+void InetTransfer::Release()
+{
+    if (InterlockedDecrement(&holds) == 0)
+        delete this;
+}
+
+void InetTransfer::Status(const char *format, ...)
+{
+    if (Stopped())
+        return;
+    char text[INET_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(text, sizeof text, format, args);
+    va_end(args);
+    UtilsCancelBoxText(cancelBox, text);
+    lastStatus = GetTickCount();
+}
+
+/* Reads the source to its end; false after a read error, a block that
+ * could not be kept, a stop or an incomplete end. */
+bool InetTransfer::ReadAll()
+{
     /* Room for a terminating NUL. */
-    char *block = (char *)HeapAlloc(GetProcessHeap(), 0, t->blockSize + 4);
-    if (block == NULL)
-        t->writeError = ERROR_NOT_ENOUGH_MEMORY;
-    DWORD count = 0, shown = 0;
-    while (block != NULL && Inet_Flag(t) == CANCEL_RUNNING &&
-           InternetReadFile(t->source, block, t->blockSize, &count) && count > 0) {
-        if (!t->deliver(t, block, count))
+    char *block = (char *)HeapAlloc(GetProcessHeap(), 0, blockSize + 4);
+    if (block == NULL) {
+        writeError = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+    bool complete = false, shown = true;
+    lastStatus = GetTickCount();
+    for (;;) {
+        DWORD count = 0;
+        BOOL read = InternetReadFile(source.h, block, blockSize, &count);
+        if (!read)
+            failure.Take();
+        Alive();
+        if (count > 0) {
+            EnterCriticalSection(&deliverLock);
+            bool kept = !left && !Stopped() && Deliver(block, count);
+            LeaveCriticalSection(&deliverLock);
+            if (!kept)
+                break;
+            total += count;
+            shown = false;
+            if (GetTickCount() - lastStatus >= INET_STATUS_MS) {
+                ShowProgress();
+                shown = true;
+            }
+        }
+        if (!read || Stopped())
             break;
-        t->total += count;
-        if (GetTickCount() - t->lastStatus >= INET_STATUS_MS) {
-            Inet_ShowStatus(t);
-            shown = t->total;
+        if (count == 0) {
+            complete = Finish();
+            break;
         }
     }
     /* The last count is always shown before the box goes. */
-    if (Inet_Flag(t) == CANCEL_RUNNING) {
-        if (shown != t->total)
-            Inet_ShowStatus(t);
-        UtilsCancelBoxSignal(t->cancelBox, CANCEL_STOPPED);
-    }
-    if (block != NULL)
-        HeapFree(GetProcessHeap(), 0, block);
+    if (!shown)
+        ShowProgress();
+    HeapFree(GetProcessHeap(), 0, block);
+    return complete;
+}
+
+DWORD WINAPI InetTransfer::Worker(LPVOID parameter)
+{
+    InetTransfer *t = (InetTransfer *)parameter;
+    t->stepResult = t->reading ? t->ReadAll() : t->Open();
+    t->Release();
+    /* The command took a hold on the library for this thread: a worker
+     * left behind may end after the library was unloaded by its host. */
+    FreeLibraryAndExitThread(inetInstance, 0);
     return 0;
 }
 
-/* Dispatches one message of the command's thread; a quit request is kept
- * for the end of the transfer. */
-static void Inet_Dispatch(InetTransfer *t, MSG *msg, bool *quit)
+/* Stops the worker from delivering again, without waiting on it: the lock
+ * is taken while the thread goes on serving, since a delivery may be a
+ * window call that this thread must answer. */
+void InetTransfer::LeaveWorker()
 {
-    if (msg->message == WM_QUIT) {
-        *quit = true;
-        return;
+    MSG msg;
+    while (!TryEnterCriticalSection(&deliverLock)) {
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage((int)msg.wParam);
+                break;
+            }
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
     }
-    if (t->cancelBox && IsDialogMessageA(t->cancelBox, msg))
-        return;
-    TranslateMessage(msg);
-    DispatchMessageA(msg);
+    left = true;
+    LeaveCriticalSection(&deliverLock);
 }
 
-int Inet_RunTransfer(InetTransfer *t, InetHandle *source)
+/* Dispatches the messages waiting for this thread; false when one was a
+ * quit request (kept for the command's end). */
+static bool Inet_Serve(HWND cancelBox, bool *quit)
 {
-    t->source = source->h;
-    t->lastStatus = GetTickCount();
-    DWORD id;
-    HANDLE worker = CreateThread(NULL, 0, Inet_Worker, t, 0, &id);
-    if (worker == NULL)
-        return 0;
     MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            *quit = true;
+            return false;
+        }
+        if (cancelBox && IsDialogMessageA(cancelBox, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return true;
+}
+
+InetOutcome InetTransfer::Run(bool readStep)
+{
+    reading = readStep;
+    stepResult = false;
+    Alive();
+    HMODULE self = NULL;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&InetTransfer::Worker, &self))
+        return INET_NO_WORKER;
+    InterlockedIncrement(&holds);
+    DWORD id;
+    HANDLE worker = CreateThread(NULL, 0, Worker, this, 0, &id);
+    if (worker == NULL) {
+        InterlockedDecrement(&holds);
+        FreeLibrary(self);
+        return INET_NO_WORKER;
+    }
+    const DWORD limit = timeoutSeconds * 1000;
+    InetOutcome outcome = INET_FINISHED;
     bool quit = false;
-    while (Inet_Flag(t) == CANCEL_RUNNING && !quit) {
-        if (GetMessageA(&msg, NULL, 0, 0) <= 0)
-            quit = true;
-        else
-            Inet_Dispatch(t, &msg, &quit);
+    for (;;) {
+        if (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) == WAIT_OBJECT_0)
+            break;
+        if (!Inet_Serve(cancelBox, &quit) || Stopped()) {
+            outcome = INET_CANCELLED;
+            break;
+        }
+        if (GetTickCount() - alive >= limit) {
+            outcome = INET_TIMED_OUT;
+            break;
+        }
     }
-    if (Inet_Flag(t) != CANCEL_STOPPED) {
-        /* Cancelled: closing the handle ends a read in progress where
-         * WinINet allows it (Wine's fills its block first), and the worker
-         * stops at its next look at the flag. */
-        t->cancelFlag = CANCEL_BY_USER;
-        source->Close();
+    if (outcome != INET_FINISHED) {
+        cancelFlag = CANCEL_BY_USER;
+        DWORD start = GetTickCount();
+        while (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            if (GetTickCount() - start >= INET_STOP_MS) {
+                LeaveWorker();
+                break;
+            }
+            Inet_Serve(NULL, &quit);
+        }
     }
-    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            Inet_Dispatch(t, &msg, &quit);
     CloseHandle(worker);
     if (quit)
         PostQuitMessage(0);
-    return 1;
+    return outcome;
 }
 
 HINTERNET Inet_OpenSession(bool viaProxy, const char *proxy)
@@ -109,20 +246,12 @@ HINTERNET Inet_OpenSession(bool viaProxy, const char *proxy)
     return InternetOpenA(INET_AGENT, INTERNET_OPEN_TYPE_DIRECT, NULL, NULL, 0);
 }
 
-bool Inet_WriteBlock(InetTransfer *t, char *block, DWORD count)
+void Inet_SetTimeouts(HINTERNET connection, unsigned seconds)
 {
-    SetLastError(0);
-    if (fwrite(block, 1, count, (FILE *)t->target) == count)
-        return true;
-    t->writeError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    return false;
-}
-
-bool Inet_CloseFile(FILE *file, DWORD *error)
-{
-    SetLastError(0);
-    if (fclose(file) == 0)
-        return true;
-    *error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    return false;
+    /* WinINet's own time-outs only end a worker that was left behind: two
+     * seconds later than the command's watch, which reports first. */
+    DWORD ms = (seconds + 2) * 1000;
+    for (DWORD option : { INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                          INTERNET_OPTION_RECEIVE_TIMEOUT })
+        InternetSetOptionA(connection, option, &ms, sizeof ms);
 }

@@ -18,164 +18,276 @@ static const char urlgetUsage[] =
     "To write output to a display window when using a username and password\r\n"
     "specify the output file name as . ie a period.";
 
-/* A block for the display box: up to its first NUL. */
-static bool Urlget_ShowBlock(InetTransfer *t, char *block, DWORD count)
-{
-    block[count] = '\0';
-    DisplayBoxAddText((HWND)t->target, block);
-    return true;
-}
-
-/* The request headers, wiped when they are done with: they may carry the
- * encoded credentials. */
-struct UrlgetHeaders {
-    char text[INET_TEXT_SIZE];
-    ~UrlgetHeaders() { SecureZeroMemory(text, sizeof text); }
-};
-
-/* How many redirections urlget follows itself when it carries credentials. */
+/* How many redirections urlget follows: it follows them itself, never
+ * WinINet, which under Wine follows a loop without end. */
 #define URLGET_REDIRECTS 10
+
+/* Always from the server, and not kept a second time in WinINet's cache:
+ * writing the cache copy made a large fetch take half as long again, and a
+ * cached page could stand in for a changed one. */
+#define URLGET_FLAGS (INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT)
 
 static bool Urlget_IsRedirection(DWORD status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-struct UrlgetRun {
-    const char *url;
+/* One fetch; on the process heap, as every transfer is. */
+class UrlgetRun : public InetTransfer {
+public:
+    InetSecret<INTERNET_MAX_URL_LENGTH> url;     /* as typed */
+    char shownUrl[INET_TEXT_SIZE] = "";         /* without its password */
+    InetSecret<INTERNET_MAX_URL_LENGTH> lastUrl; /* where too many redirections led */
     bool credentials = false;
-    char shownUrl[INET_TEXT_SIZE];  /* the URL without its password */
-    const char *outputName = NULL;
-    const char *mode = "wb";
-    bool viaProxy = false;
-    const char *proxy = NULL;
-    UrlgetHeaders headers;
+    InetSecret<INET_TEXT_SIZE> headers;         /* with the credentials, if any */
+    InetSecret<INET_TEXT_SIZE> plain;           /* without them */
+    bool tooManyRedirections = false;
+    bool cutShort = false;
     FILE *output = NULL;
     HWND displayBox = NULL;
-    InetTransfer transfer;
-    InetHandle session, request;
 
-    ~UrlgetRun()
+    ~UrlgetRun() override
     {
-        if (transfer.cancelBox)
-            UtilsCancelBoxDestroy(transfer.cancelBox);
-        request.Close();
-        session.Close();
         if (output)
             fclose(output);
     }
 
-    void Status(const char *step)
+    bool Open() override;
+    bool Deliver(char *block, DWORD count) override;
+    void ShowProgress() override { Status("Fetching %s\r\n%I64u bytes read", shownUrl, total); }
+    bool Finish() override
     {
-        char status[INET_TEXT_SIZE];
-        Api_Format(status, sizeof status, "Opening %s\r\n%s", shownUrl, step);
-        UtilsCancelBoxText(transfer.cancelBox, status);
+        cutShort = expected != INET_UNKNOWN_SIZE && total < expected;
+        return !cutShort;
     }
 
-    HINTERNET Open();
-    DWORD Fetch();
+private:
+    HINTERNET Request(const char *at);
 };
 
-/* Always from the server, and not kept a second time in WinINet's cache:
- * writing the cache copy made a large fetch take half as long again, and a
- * cached page could stand in for a changed one. */
-#define URLGET_FLAGS (INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE)
-
-/* Opens the URL.  With credentials, redirections are followed here and not
- * by WinINet, which would send them on to whatever host a server names:
- * they go only to the scheme, host and port they were given for. */
-HINTERNET UrlgetRun::Open()
+/* Sends one request for the address, with the credentials only where they
+ * were given for; NULL with the failure taken. */
+HINTERNET UrlgetRun::Request(const char *at)
 {
-    if (!credentials)
-        return InternetOpenUrlA(session.h, url, headers.text, (DWORD)-1, URLGET_FLAGS, 0);
-    char current[INTERNET_MAX_URL_LENGTH];
-    lstrcpynA(current, url, sizeof current);
-    for (int hop = 0;; hop++) {
-        if (!Inet_SameOrigin(url, current)) {
-            UrlgetHeaders plain;
-            Urlget_Headers(NULL, NULL, plain.text, sizeof plain.text);
-            return InternetOpenUrlA(session.h, current, plain.text, (DWORD)-1, URLGET_FLAGS, 0);
+    const char *sent = credentials && Inet_SameOrigin(url.text, at) ? headers.text : plain.text;
+    char host[INTERNET_MAX_HOST_NAME_LENGTH], user[INTERNET_MAX_USER_NAME_LENGTH];
+    InetSecret<INTERNET_MAX_PASSWORD_LENGTH> password;
+    char path[INTERNET_MAX_URL_LENGTH];
+    URL_COMPONENTSA parts = {};
+    parts.dwStructSize = sizeof parts;
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = sizeof host;
+    parts.lpszUserName = user;
+    parts.dwUserNameLength = sizeof user;
+    parts.lpszPassword = password.text;
+    parts.dwPasswordLength = sizeof password.text;
+    parts.lpszUrlPath = path;
+    parts.dwUrlPathLength = sizeof path;
+    bool http = InternetCrackUrlA(at, 0, 0, &parts) &&
+                (parts.nScheme == INTERNET_SCHEME_HTTP || parts.nScheme == INTERNET_SCHEME_HTTPS);
+    HINTERNET request = NULL;
+    if (!http) {
+        /* Other schemes as WinINet opens them: without its time-outs, but
+         * the command's own watch still ends a silent peer. */
+        request = InternetOpenUrlA(session.h, at, sent, (DWORD)-1, URLGET_FLAGS, 0);
+    } else {
+        connection.Close();
+        connection.h = InternetConnectA(session.h, host, parts.nPort, user[0] ? user : NULL,
+                                        user[0] ? password.text : NULL, INTERNET_SERVICE_HTTP, 0, 0);
+        if (connection.h != NULL) {
+            Inet_SetTimeouts(connection.h, timeoutSeconds);
+            DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
+            request = HttpOpenRequestA(connection.h, "GET", path, NULL, NULL, NULL, URLGET_FLAGS | secure, 0);
         }
-        HINTERNET opened = InternetOpenUrlA(session.h, current, headers.text, (DWORD)-1,
-                                            URLGET_FLAGS | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
-        DWORD status = 0, size = sizeof status;
-        if (opened == NULL || hop == URLGET_REDIRECTS ||
-            !HttpQueryInfoA(opened, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL) ||
-            !Urlget_IsRedirection(status))
-            return opened;
-        char location[INTERNET_MAX_URL_LENGTH], next[INTERNET_MAX_URL_LENGTH];
-        DWORD locationSize = sizeof location, nextSize = sizeof next;
-        if (!HttpQueryInfoA(opened, HTTP_QUERY_LOCATION, location, &locationSize, NULL) ||
-            !InternetCombineUrlA(current, location, next, &nextSize, ICU_NO_ENCODE))
-            return opened;
-        InternetCloseHandle(opened);
-        lstrcpynA(current, next, sizeof current);
+        if (request != NULL && !HttpSendRequestA(request, sent, (DWORD)-1, NULL, 0)) {
+            failure.Take();
+            InternetCloseHandle(request);
+            request = NULL;
+        }
     }
+    if (request == NULL && failure.error == 0)
+        failure.Take();
+    Alive();
+    return request;
 }
 
-DWORD UrlgetRun::Fetch()
+/* Opens the URL, following redirections itself: at most URLGET_REDIRECTS
+ * of them, each to the address its Location names. */
+bool UrlgetRun::Open()
 {
-    if (outputName != NULL && (output = fopen(outputName, mode)) == NULL) {
+    InetSecret<INTERNET_MAX_URL_LENGTH> current;
+    lstrcpynA(current.text, url.text, sizeof current.text);
+    for (int hop = 0;; hop++) {
+        failure = InetFailure();
+        source.Close();
+        source.h = Request(current.text);
+        if (source.h == NULL || Stopped())
+            return false;
+        DWORD status = 0, size = sizeof status;
+        char location[INTERNET_MAX_URL_LENGTH];
+        DWORD locationSize = sizeof location, nextSize = sizeof lastUrl.text;
+        if (!HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL) ||
+            !Urlget_IsRedirection(status) ||
+            !HttpQueryInfoA(source.h, HTTP_QUERY_LOCATION, location, &locationSize, NULL) ||
+            !InternetCombineUrlA(current.text, location, lastUrl.text, &nextSize, ICU_NO_ENCODE))
+            break;
+        if (hop == URLGET_REDIRECTS) {
+            tooManyRedirections = true;
+            return false;
+        }
+        lstrcpynA(current.text, lastUrl.text, sizeof current.text);
+    }
+    char length[32];
+    DWORD lengthSize = sizeof length;
+    if (HttpQueryInfoA(source.h, HTTP_QUERY_CONTENT_LENGTH, length, &lengthSize, NULL))
+        Inet_ParseSize(length, &expected);
+    return true;
+}
+
+bool UrlgetRun::Deliver(char *block, DWORD count)
+{
+    if (output == NULL) {
+        /* A block for the display box: up to its first NUL. */
+        block[count] = '\0';
+        DisplayBoxAddText(displayBox, block);
+        return true;
+    }
+    SetLastError(0);
+    if (fwrite(block, 1, count, output) == count)
+        return true;
+    writeError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    return false;
+}
+
+static void Urlget_CloseCancelBox(UrlgetRun *run)
+{
+    if (run->cancelBox)
+        UtilsCancelBoxDestroy(run->cancelBox);
+    run->cancelBox = NULL;
+}
+
+/* Opens the URL on a worker; true when it is open, else false with the
+ * exit code in *exit, after the message (none after a Cancel). */
+static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
+{
+    char reason[INET_MESSAGE_SIZE / 2];
+    InetOutcome outcome = run->Run(false);
+    if (outcome == INET_FINISHED && run->stepResult)
+        return true;
+    Urlget_CloseCancelBox(run);
+    *exit = 2;
+    if (outcome == INET_NO_WORKER) {
+        ShowMessage("Cannot create worker thread.");
+        *exit = 1;
+        return false;
+    }
+    if (outcome == INET_CANCELLED) {
+        *exit = 0;
+        return false;
+    }
+    if (outcome == INET_TIMED_OUT) {
+        ShowMessage("Error opening URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds.",
+                    run->shownUrl, run->timeoutSeconds);
+    } else if (run->tooManyRedirections) {
+        char last[INET_TEXT_SIZE];
+        Inet_ShownUrl(run->lastUrl.text, last, sizeof last);
+        ShowMessage("Error opening URL \"%s\"; error was:\r\nMore than %d redirections; the last one was "
+                    "to \"%s\".", run->shownUrl, URLGET_REDIRECTS, last);
+    } else {
+        Inet_FailureText(run->failure, reason, sizeof reason);
+        ShowMessage("Error opening URL \"%s\"; error was:\r\n%s", run->shownUrl, reason);
+    }
+    return false;
+}
+
+/* Reads the body on a worker into the file or the display box; the exit
+ * code, after the message when it failed. */
+static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
+{
+    char reason[INET_MESSAGE_SIZE / 2];
+    InetOutcome outcome = run->Run(true);
+    Urlget_CloseCancelBox(run);
+    if (outcome == INET_NO_WORKER) {
+        ShowMessage("Cannot create worker thread.");
+        return 1;
+    }
+    if (outcome == INET_CANCELLED || (outcome == INET_FINISHED && run->stepResult))
+        return 0;
+    if (outcome == INET_TIMED_OUT) {
+        ShowMessage("Error reading URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds "
+                    "after %I64u bytes.", run->shownUrl, run->timeoutSeconds, run->total);
+    } else if (run->writeError) {
+        SetLastError(run->writeError);
+        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+    } else if (run->cutShort) {
+        ShowMessage("Error reading URL \"%s\": the server sent %I64u of %I64u bytes and closed the "
+                    "connection.", run->shownUrl, run->total, run->expected);
+    } else {
+        Inet_FailureText(run->failure, reason, sizeof reason);
+        ShowMessage("Error reading URL \"%s\"; error was:\r\n%s", run->shownUrl, reason);
+    }
+    return 2;
+}
+
+/* The run of the command on its own thread; its exit code. */
+static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, const char *mode, bool viaProxy,
+                          const char *proxy)
+{
+    if (outputName != NULL && (run->output = fopen(outputName, mode)) == NULL) {
         ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
         return 2;
     }
     char opening[INET_TEXT_SIZE];
-    Api_Format(opening, sizeof opening, "Opening %s", shownUrl);
-    transfer.cancelBox = UtilsCancelBox(NULL, "urlget", opening, &transfer.cancelFlag);
-    if (transfer.cancelBox == NULL)
+    Api_Format(opening, sizeof opening, "Opening %s", run->shownUrl);
+    run->cancelBox = UtilsCancelBox(NULL, "urlget", opening, &run->cancelFlag);
+    if (run->cancelBox == NULL)
         return 1;
-    Status("Initialising Internet library");
-    session.h = Inet_OpenSession(viaProxy, proxy);
-    if (session.h == NULL) {
+    run->Status("%s\r\nInitialising Internet library", opening);
+    run->session.h = Inet_OpenSession(viaProxy, proxy);
+    if (run->session.h == NULL) {
+        Urlget_CloseCancelBox(run);
         ShowMessage("Error initialising Internet library; error was:\r\n%s", SystemErrorText().text);
         return 2;
     }
-    Status("Opening URL");
-    request.h = Open();
-    if (request.h == NULL) {
-        ShowMessage("Error opening URL \"%s\"; error was:\r\n%s", shownUrl, SystemErrorText().text);
-        return 2;
-    }
-    if (output == NULL) {
-        displayBox = DisplayBoxModeless(NULL, "urlget", NULL, DISPLAY_BUTTON_OK, NULL);
-        if (displayBox == NULL)
+    run->Status("%s\r\nOpening URL", opening);
+    DWORD exit;
+    if (!Urlget_Open(run, &exit))
+        return exit;
+    if (run->output == NULL) {
+        run->displayBox = DisplayBoxModeless(NULL, "urlget", NULL, DISPLAY_BUTTON_OK, NULL);
+        if (run->displayBox == NULL) {
+            Urlget_CloseCancelBox(run);
             return 1;
-    }
-    transfer.shownName = shownUrl;
-    transfer.statusFormat = "Fetching %s\r\n%u bytes read";
-    transfer.deliver = output ? Inet_WriteBlock : Urlget_ShowBlock;
-    transfer.blockSize = output ? INET_FILE_BLOCK : INET_BLOCK;
-    transfer.target = output ? (void *)output : (void *)displayBox;
-    if (!Inet_RunTransfer(&transfer, &request)) {
-        ShowMessage("Cannot create worker thread.");
-        return 1;
-    }
-    UtilsCancelBoxDestroy(transfer.cancelBox);
-    transfer.cancelBox = NULL;
-    request.Close();
-    session.Close();
-    DWORD error = transfer.writeError;
-    if (output) {
-        FILE *file = output;
-        output = NULL;
-        if (!Inet_CloseFile(file, &error) || error) {
-            SetLastError(error);
-            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-            return 2;
         }
     }
-    if (displayBox) {
-        DisplayBoxModelessEnable(displayBox);
-        DisplayBoxWait(displayBox);
+    run->blockSize = run->output ? INET_FILE_BLOCK : INET_BLOCK;
+    exit = Urlget_Read(run, outputName);
+    if (run->output) {
+        FILE *file = run->output;
+        run->output = NULL;
+        SetLastError(0);
+        if (fclose(file) != 0 && exit == 0) {
+            if (GetLastError() == 0)
+                SetLastError(ERROR_WRITE_FAULT);
+            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+            exit = 2;
+        }
     }
-    return 0;
+    if (run->displayBox) {
+        DisplayBoxModelessEnable(run->displayBox);
+        DisplayBoxWait(run->displayBox);
+    }
+    return exit;
 }
 
 KORV_COMMAND(Urlget)
 {
     OwnedRecord command(record);
+    InetWipedRecord wiped = { command.r };
     CommandRecord *r = command.r;
-    UrlgetRun run;
+    const char *mode = "wb";
+    bool viaProxy = false;
+    const char *proxy = NULL;
     int index = 1;
     char *value;
     for (char letter; (letter = UtilsGetFlag(r->argv, r->argc, &index, &value)) != 0;) {
@@ -184,11 +296,11 @@ KORV_COMMAND(Urlget)
             ShowMessage("%s", urlgetUsage);
             return 0;
         case 'A':
-            run.mode = "w";
+            mode = "w";
             break;
         case 'P':
-            run.viaProxy = true;
-            run.proxy = value;
+            viaProxy = true;
+            proxy = value;
             break;
         default:
             ShowMessage("Command urlget: Unknown flag %c.", letter);
@@ -199,15 +311,24 @@ KORV_COMMAND(Urlget)
     if (!UtilsCheckArgc(count, 1, 4, "urlget"))
         return 1;
     char **operand = r->argv + index;
-    run.url = operand[0];
-    Inet_ShownUrl(run.url, run.shownUrl, sizeof run.shownUrl);
-    if (count >= 2 && strcmp(operand[1], ".") != 0)
-        run.outputName = operand[1];
-    run.credentials = count == 4;
-    if (!Urlget_Headers(count == 4 ? operand[2] : NULL, count == 4 ? operand[3] : NULL,
-                        run.headers.text, sizeof run.headers.text)) {
-        ShowMessage("Command urlget: The user name and password may be at most 164 characters together.");
+    if (strlen(operand[0]) >= INTERNET_MAX_URL_LENGTH) {
+        ShowMessage("Command urlget: The URL may be at most %d characters.", INTERNET_MAX_URL_LENGTH - 1);
         return 1;
     }
-    return run.Fetch();
+    UrlgetRun *run = new UrlgetRun;
+    lstrcpynA(run->url.text, operand[0], sizeof run->url.text);
+    Inet_ShownUrl(run->url.text, run->shownUrl, sizeof run->shownUrl);
+    const char *outputName = count >= 2 && strcmp(operand[1], ".") != 0 ? operand[1] : NULL;
+    run->credentials = count == 4;
+    Urlget_Headers(NULL, NULL, run->plain.text, sizeof run->plain.text);
+    DWORD exit;
+    if (!Urlget_Headers(count == 4 ? operand[2] : NULL, count == 4 ? operand[3] : NULL, run->headers.text,
+                        sizeof run->headers.text)) {
+        ShowMessage("Command urlget: The user name and password may be at most 164 characters together.");
+        exit = 1;
+    } else {
+        exit = Urlget_Fetch(run, outputName, mode, viaProxy, proxy);
+    }
+    run->Release();
+    return exit;
 }

@@ -1,14 +1,17 @@
 # The peers of the internet fetch commands, all on loopback, each on a port
 # of its own choosing: an HTTP server with fixed answers (basic
-# authorisation, NUL bytes, a 404 body, a slow body), tinyproxy in front of
-# it, a pyftpdlib FTP server with anonymous and user logins, and a small
-# user@host FTP proxy.  State lives in the run directory; every server ends
+# authorisation, NUL bytes, a 404 body, a slow body, bodies that stall or
+# are cut short, a redirect loop), tinyproxy in front of it, a pyftpdlib
+# FTP server with anonymous and user logins, a small user@host FTP proxy
+# and an FTP server that fails on purpose.  State lives in the run directory; every server ends
 # when the test run does.  Tests find them through:
 #   KORV_HTTP_URL      http://127.0.0.1:<port>
 #   KORV_HTTP_PROXY    127.0.0.1:<tinyproxy port>
 #   KORV_FTP_SERVER    127.0.0.1:<port> (the FTP server)
 #   KORV_FTP_PROXY     127.0.0.1:<port> (the user@host proxy)
 #   KORV_FTP_PROXY_LOG the proxy's record of the logins it relayed
+#   KORV_FTP_FAULTS    127.0.0.1:<port> (an FTP server that stalls, drops
+#                      and refuses on purpose: scripts/peers/inet/ftp_faults.py)
 #   KORV_INET_DIR      the peers' folder (files/ served over HTTP, ftp/ over FTP)
 KORV_INET_PACKAGES=(tinyproxy python3-pyftpdlib curl)
 KORV_PEER_PACKAGES+=("${KORV_INET_PACKAGES[@]}")
@@ -45,14 +48,16 @@ korv_start_inet() {
     korv_inet_pattern $((2 << 20)) "$dir/ftp/two-mib.bin"
     printf 'read me\n' >"$dir/ftp/pub/readme.txt"
 
-    local http ftp ftpproxy
+    local http ftp ftpproxy ftpfaults
     http=$(korv_inet_python "$dir" http http_server.py) || return 1
     ftp=$(korv_inet_python "$dir" ftp ftp_server.py) || return 1
     ftpproxy=$(korv_inet_python "$dir" ftpproxy ftp_proxy.py) || return 1
+    ftpfaults=$(korv_inet_python "$dir" ftpfaults ftp_faults.py) || return 1
     export KORV_HTTP_URL=http://127.0.0.1:$http
     export KORV_FTP_SERVER=127.0.0.1:$ftp
     export KORV_FTP_PROXY=127.0.0.1:$ftpproxy
     export KORV_FTP_PROXY_LOG=$dir/ftpproxy.log
+    export KORV_FTP_FAULTS=127.0.0.1:$ftpfaults
 
     # tinyproxy takes its port from its configuration: the first free one.
     local port=8888

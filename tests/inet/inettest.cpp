@@ -62,6 +62,24 @@ std::string Fetch::LastText(const std::string &prefix) const
     return "";
 }
 
+TimeoutSetting::TimeoutSetting(int seconds)
+{
+    WriteSettings("[Korvex]\r\nInternetTimeout=" + std::to_string(seconds) + "\r\n");
+}
+
+TimeoutSetting::~TimeoutSetting()
+{
+    WriteSettings("");
+}
+
+DWORD ExitWithin(Fetch &fetch, DWORD ms)
+{
+    DWORD code = 0xDEAD;
+    if (fetch.thread.handle == NULL || !Join(fetch.thread, &code, ms))
+        return 0xDEAD;
+    return code;
+}
+
 std::string Peer(const char *name)
 {
     char value[1024] = "";

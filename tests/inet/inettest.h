@@ -21,6 +21,16 @@ struct Fetch : apitest::Command {
     std::string LastText(const std::string &prefix) const;
 };
 
+/* The InternetTimeout setting for one test; the settings file is emptied
+ * again at its end. */
+struct TimeoutSetting {
+    explicit TimeoutSetting(int seconds);
+    ~TimeoutSetting();
+};
+
+/* The command's exit code when it ends within ms, else 0xDEAD. */
+DWORD ExitWithin(Fetch &fetch, DWORD ms);
+
 /* A variable that the peers exported; the test fails when it is missing. */
 std::string Peer(const char *name);
 /* A Unix path as Wine shows it (Z:\...). */

@@ -9,6 +9,10 @@
     /pattern/<bytes>   the same body at once
     /files/<name>      a file of the peer's files folder (benchmarks)
     /redirect/<host>/<path>  302 to http://<host>:<this port>/<path>
+    /loop/<n>          302 to /loop/<n+1>, for ever
+    /stall/header      part of a status line and header, then silence
+    /stall/body        a Content-Length of 100, 10 bytes of it, then silence
+    /short/<n>/<m>     a Content-Length of n, m bytes of the body, then closed
 
 Usage: http_server.py <folder>; the port it chose is written to
 <folder>/http.port once it listens.
@@ -42,6 +46,16 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def stall(self):
+        """Says nothing more until the client goes (at most five minutes)."""
+        self.close_connection = True
+        self.connection.settimeout(300)
+        try:
+            while self.connection.recv(4096):
+                pass
+        except OSError:
+            pass
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
@@ -83,6 +97,28 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Location", "http://%s:%d/%s" % (host, self.server.server_address[1], rest))
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif path.startswith("/loop/"):
+            hop = int(path[len("/loop/"):])
+            self.send_response(302)
+            self.send_header("Location", "/loop/%d" % (hop + 1))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif path == "/stall/header":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Le")
+            self.wfile.flush()
+            self.stall()
+        elif path == "/stall/body":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + pattern(10))
+            self.wfile.flush()
+            self.stall()
+        elif path.startswith("/short/"):
+            size, sent = (int(n) for n in path[len("/short/"):].split("/"))
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.wfile.write(pattern(sent))
+            self.wfile.flush()
+            self.close_connection = True
         elif path.startswith("/files/") and "/" not in path[len("/files/"):]:
             name = os.path.join(FOLDER, "files", path[len("/files/"):])
             if not os.path.isfile(name):

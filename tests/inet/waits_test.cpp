@@ -1,0 +1,147 @@
+/* Every wait of urlget and ftpget on a peer can be ended: Cancel at every
+ * stage, the InternetTimeout setting for a silent peer, a limit on
+ * redirections, and the server's own reply when it refuses or drops. */
+#include <gtest/gtest.h>
+#include "inettest.h"
+
+using namespace korvtest;
+using namespace apitest;
+using namespace inettest;
+
+static std::string Url(const std::string &path)
+{
+    return Peer("KORV_HTTP_URL") + path;
+}
+
+/* Wine's WinINet ends no call in progress, not even when its handle is
+ * closed, so these stages end only because the command leaves its worker
+ * behind. */
+struct StageCase {
+    std::string typed;
+    const char *title;      /* of the cancel box (and the display box) */
+    const char *stage;      /* a cancel box text that shows the stage, or "box": the display box is up */
+};
+
+TEST(InetWaits, CancelEndsTheCommandWithinTwoSecondsAtEveryStage)
+{
+    std::string out = FreshDir("inet_cancel") + "\\out.bin";
+    const std::string faults = Peer("KORV_FTP_FAULTS");
+    const StageCase cases[] = {
+        { "urlget " + Url("/stall/header") + " " + out, "urlget", "Opening " },
+        { "urlget " + Url("/stall/body"), "urlget", "box" },
+        { "ftpget " + faults + " stall x ten.bin " + out, "ftpget", "Logging in" },
+        { "ftpget " + faults + " . . stall.bin " + out, "ftpget", "Opening file" },
+    };
+    for (const StageCase &c : cases) {
+        Fetch fetch(c.typed);
+        HWND box = fetch.CancelBox(c.title);
+        ASSERT_NE(box, nullptr) << c.typed;
+        bool displayBox = std::string(c.stage) == "box";
+        if (displayBox) {
+            ASSERT_NE(WaitForWindow("DisplayBoxWClass", NULL, fetch.thread.id), nullptr) << c.typed;
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return !fetch.LastText(c.stage).empty(); })) << c.typed;
+        }
+        ASSERT_TRUE(PressButton(box, "Cancel")) << c.typed;
+        if (displayBox) {
+            HWND shown = fetch.WaitBox("urlget");
+            ASSERT_NE(shown, nullptr) << c.typed;
+            PressButton(shown, "OK");
+        }
+        EXPECT_EQ(ExitWithin(fetch, 2000), 0u) << c.typed;
+    }
+}
+
+struct SilenceCase {
+    std::string typed;
+    std::string message;    /* how the message begins */
+};
+
+TEST(InetWaits, ASilentPeerEndsTheCommandAfterTheTimeOut)
+{
+    TimeoutSetting timeout(2);
+    std::string out = FreshDir("inet_silent") + "\\out.bin";
+    const std::string faults = Peer("KORV_FTP_FAULTS");
+    const SilenceCase cases[] = {
+        { "urlget " + Url("/stall/header") + " " + out,
+          "Error opening URL \"" + Url("/stall/header") + "\"; error was:\r\nThe server sent nothing for 2 "
+          "seconds." },
+        { "urlget " + Url("/stall/body") + " " + out,
+          "Error reading URL \"" + Url("/stall/body") + "\"; error was:\r\nThe server sent nothing for 2 "
+          "seconds after " },
+        { "ftpget " + faults + " stall x ten.bin " + out,
+          "Error opening connection to \"127.0.0.1\"; error was:\r\nThe server sent nothing for 2 seconds." },
+        { "ftpget " + faults + " . . drop.bin " + out,
+          "Error opening file \"drop.bin\"; error was:\r\nThe server sent nothing for 2 seconds." },
+        { "ftpget " + faults + " . . stall.bin " + out,
+          "Error reading file \"stall.bin\"; error was:\r\nThe server sent nothing for 2 seconds after " },
+    };
+    for (const SilenceCase &c : cases) {
+        DWORD start = GetTickCount();
+        Fetch fetch(c.typed);
+        MsgBoxInfo message = fetch.Message();
+        DWORD took = GetTickCount() - start;
+        EXPECT_EQ(message.text.rfind(c.message, 0), 0u) << c.typed << "\n" << message.text;
+        EXPECT_GE(took, 1900u) << c.typed;
+        EXPECT_LT(took, 5000u) << c.typed;
+        EXPECT_EQ(ExitWithin(fetch, 2000), 2u) << c.typed;
+    }
+}
+
+/* Wine's WinINet would follow a loop without end; urlget stops at ten
+ * redirections, with credentials or without. */
+TEST(InetWaits, ARedirectLoopStopsAtTheLimitNamingTheLastAddress)
+{
+    for (const char *credentials : { "", " . korv s3cret" }) {
+        Fetch fetch("urlget " + Url("/loop/0") + credentials);
+        MsgBoxInfo message = fetch.Message();
+        EXPECT_EQ(message.text, "Error opening URL \"" + Url("/loop/0") + "\"; error was:\r\nMore than 10 "
+                                "redirections; the last one was to \"" + Url("/loop/11") + "\".")
+            << credentials;
+        EXPECT_EQ(ExitWithin(fetch, 5000), 2u) << credentials;
+    }
+}
+
+struct ReplyCase {
+    std::string typed;
+    std::string message;
+};
+
+/* A refused or dropped transfer ends with what the server said. */
+TEST(InetWaits, FtpgetReportsTheServersReply)
+{
+    std::string dir = FreshDir("inet_replies");
+    std::string out = dir + "\\out.bin";
+    const std::string faults = Peer("KORV_FTP_FAULTS");
+    const ReplyCase cases[] = {
+        { "ftpget " + faults + " . . refused.bin " + out,
+          "Error opening file \"refused.bin\"; error was:\r\n550 refused.bin: permission denied by the server." },
+        { "ftpget " + faults + " . . short.bin " + out,
+          "Error reading file \"short.bin\": 5000 of 10000 bytes were received; the server said:\r\n"
+          "426 Connection closed; transfer aborted." },
+        { "ftpget " + Peer("KORV_FTP_SERVER") + " . . nothere.bin " + out,
+          "Error opening file \"nothere.bin\"; error was:\r\n550 " },
+    };
+    for (const ReplyCase &c : cases) {
+        Fetch fetch(c.typed);
+        std::string text = fetch.Message().text;
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << c.typed << "\n" << text;
+        EXPECT_EQ(ExitWithin(fetch, 5000), 2u) << c.typed;
+    }
+    /* A dropped control connection: the system's reason, never "<unknown error>". */
+    Fetch dropped("ftpget " + faults + " drop x ten.bin " + out);
+    std::string text = dropped.Message().text;
+    EXPECT_EQ(text.rfind("Error opening connection to \"127.0.0.1\"; error was:\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("<unknown error>"), std::string::npos) << text;
+    EXPECT_EQ(ExitWithin(dropped, 5000), 2u);
+}
+
+/* A Content-Length of 10,000 and the connection closed after 5,000. */
+TEST(InetWaits, UrlgetReportsABodyCutShort)
+{
+    std::string out = FreshDir("inet_short") + "\\out.bin";
+    Fetch fetch("urlget " + Url("/short/10000/5000") + " " + out);
+    EXPECT_EQ(fetch.Message().text, "Error reading URL \"" + Url("/short/10000/5000") + "\": the server sent "
+                                    "5000 of 10000 bytes and closed the connection.");
+    EXPECT_EQ(ExitWithin(fetch, 5000), 2u);
+}
