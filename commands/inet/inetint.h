@@ -125,7 +125,8 @@ public:
      * until the step ends, the user cancels or the peer is silent for the
      * time-out. */
     InetOutcome Run(bool reading);
-    /* Lets go of the transfer (the command's hold). */
+    /* Lets go of the transfer (the command's hold); its handles are closed
+     * on a thread of its own.  What was written must be settled first. */
     void Release();
 
     /* For the steps, on the worker: a cancel box text, unless the command

@@ -59,7 +59,7 @@ void Inet_FailureText(const InetFailure &failure, char *out, size_t size)
 
 unsigned Inet_TimeoutSeconds(void)
 {
-    UINT seconds = GetPrivateProfileIntA(API_SECTION, INET_TIMEOUT_KEY, INET_TIMEOUT_DEFAULT, API_INI);
+    int seconds = Api_Setting(INET_TIMEOUT_KEY, INET_TIMEOUT_DEFAULT);
     return seconds < 1 ? 1 : seconds > 86400 ? 86400 : seconds;
 }
 
@@ -78,10 +78,39 @@ InetTransfer::~InetTransfer()
     DeleteCriticalSection(&deliverLock);
 }
 
+/* Deletes a transfer on a thread of its own. */
+static DWORD WINAPI Inet_Closer(LPVOID parameter)
+{
+    delete (InetTransfer *)parameter;
+    FreeLibraryAndExitThread(inetInstance, 0);
+    return 0;
+}
+
+/* Takes a hold on this library for a thread that may outlive the command
+ * (and its host's hold on the library); false when none could be taken. */
+static bool Inet_HoldLibrary(void)
+{
+    HMODULE self;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&Inet_Closer, &self) != 0;
+}
+
 void InetTransfer::Release()
 {
-    if (InterlockedDecrement(&holds) == 0)
-        delete this;
+    if (InterlockedDecrement(&holds) != 0)
+        return;     /* a worker left behind deletes it */
+    /* Closing WinINet's handles talks to the server as well (an FTP file
+     * waits for the server's last reply, a connection sends QUIT), and a
+     * silent server would hold the command there: a thread of its own
+     * closes them. */
+    if (Inet_HoldLibrary()) {
+        HANDLE closer = CreateThread(NULL, 0, Inet_Closer, this, 0, NULL);
+        if (closer != NULL) {
+            CloseHandle(closer);
+            return;
+        }
+        FreeLibrary(inetInstance);
+    }
+    delete this;
 }
 
 void InetTransfer::Status(const char *format, ...)
@@ -146,7 +175,8 @@ DWORD WINAPI InetTransfer::Worker(LPVOID parameter)
 {
     InetTransfer *t = (InetTransfer *)parameter;
     t->stepResult = t->reading ? t->ReadAll() : t->Open();
-    t->Release();
+    if (InterlockedDecrement(&t->holds) == 0)
+        delete t;
     /* The command took a hold on the library for this thread: a worker
      * left behind may end after the library was unloaded by its host. */
     FreeLibraryAndExitThread(inetInstance, 0);
@@ -196,15 +226,14 @@ InetOutcome InetTransfer::Run(bool readStep)
     reading = readStep;
     stepResult = false;
     Alive();
-    HMODULE self = NULL;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&InetTransfer::Worker, &self))
+    if (!Inet_HoldLibrary())
         return INET_NO_WORKER;
     InterlockedIncrement(&holds);
     DWORD id;
     HANDLE worker = CreateThread(NULL, 0, Worker, this, 0, &id);
     if (worker == NULL) {
         InterlockedDecrement(&holds);
-        FreeLibrary(self);
+        FreeLibrary(inetInstance);
         return INET_NO_WORKER;
     }
     const DWORD limit = timeoutSeconds * 1000;

@@ -273,10 +273,6 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, const char *mo
             exit = 2;
         }
     }
-    if (run->displayBox) {
-        DisplayBoxModelessEnable(run->displayBox);
-        DisplayBoxWait(run->displayBox);
-    }
     return exit;
 }
 
@@ -329,6 +325,12 @@ KORV_COMMAND(Urlget)
     } else {
         exit = Urlget_Fetch(run, outputName, mode, viaProxy, proxy);
     }
+    /* The connection goes before the box waits for its reader. */
+    HWND displayBox = run->displayBox;
     run->Release();
+    if (displayBox) {
+        DisplayBoxModelessEnable(displayBox);
+        DisplayBoxWait(displayBox);
+    }
     return exit;
 }
