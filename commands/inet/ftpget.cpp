@@ -25,14 +25,8 @@ public:
     char inputName[MAX_PATH] = "";
     bool openingFile = false;       /* logged in: the file is being opened */
     bool cutShort = false;
-    FILE *output = NULL;
 
-    ~FtpgetRun() override
-    {
-        if (output)
-            fclose(output);
-        SecureZeroMemory(login.password, sizeof login.password);
-    }
+    ~FtpgetRun() override { SecureZeroMemory(login.password, sizeof login.password); }
 
     bool Open() override;
     bool Deliver(char *block, DWORD count) override;
@@ -80,11 +74,7 @@ bool FtpgetRun::Open()
 
 bool FtpgetRun::Deliver(char *block, DWORD count)
 {
-    SetLastError(0);
-    if (fwrite(block, 1, count, output) == count)
-        return true;
-    writeError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    return false;
+    return WriteBlock(block, count);
 }
 
 /* The end of the data connection: the server's reply on the control
@@ -115,6 +105,7 @@ static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
     if (outcome == INET_FINISHED && run->stepResult)
         return true;
     Ftpget_CloseCancelBox(run);
+    run->AbandonOutput();
     *exit = outcome == INET_CANCELLED ? 0 : 2;
     if (outcome == INET_NO_WORKER)
         ShowMessage("Cannot create worker thread.");
@@ -133,33 +124,47 @@ static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
 }
 
 /* Reads the file on a worker; the exit code, after the message when the
- * transfer failed. */
+ * transfer failed.  The file takes the target's place only when the
+ * transfer is complete. */
 static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
 {
     InetOutcome outcome = run->Run(true);
     Ftpget_CloseCancelBox(run);
     if (outcome == INET_NO_WORKER) {
+        run->AbandonOutput();
         ShowMessage("Cannot create worker thread.");
         return 2;
     }
-    if (outcome == INET_CANCELLED || (outcome == INET_FINISHED && run->stepResult))
+    if (outcome == INET_FINISHED && run->stepResult) {
+        if (!run->CommitOutput()) {
+            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+            return 2;
+        }
+        return 0;
+    }
+    if (run->writeError) {
+        run->AbandonOutput();
+        SetLastError(run->writeError);
+        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+        return 2;
+    }
+    char kept[UTILS_PATH_SIZE + 64];
+    run->AbandonOutput(outputName, kept, sizeof kept);
+    if (outcome == INET_CANCELLED)
         return 0;
     char reason[INET_MESSAGE_SIZE / 2];
     if (outcome == INET_TIMED_OUT) {
         ShowMessage("Error reading file \"%s\"; error was:\r\nThe server sent nothing for %u seconds after "
-                    "%I64u bytes.", run->inputName, run->timeoutSeconds, run->total);
-    } else if (run->writeError) {
-        SetLastError(run->writeError);
-        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+                    "%I64u bytes.%s", run->inputName, run->timeoutSeconds, run->total, kept);
     } else if (run->cutShort && run->expected != INET_UNKNOWN_SIZE) {
-        ShowMessage("Error reading file \"%s\": %I64u of %I64u bytes were received; the server said:\r\n%s",
-                    run->inputName, run->total, run->expected, run->failure.reply);
+        ShowMessage("Error reading file \"%s\": %I64u of %I64u bytes were received; the server said:\r\n%s%s",
+                    run->inputName, run->total, run->expected, run->failure.reply, kept);
     } else if (run->cutShort) {
-        ShowMessage("Error reading file \"%s\": %I64u bytes were received; the server said:\r\n%s",
-                    run->inputName, run->total, run->failure.reply);
+        ShowMessage("Error reading file \"%s\": %I64u bytes were received; the server said:\r\n%s%s",
+                    run->inputName, run->total, run->failure.reply, kept);
     } else {
         Inet_FailureText(run->failure, reason, sizeof reason);
-        ShowMessage("Error reading file \"%s\"; error was:\r\n%s", run->inputName, reason);
+        ShowMessage("Error reading file \"%s\"; error was:\r\n%s%s", run->inputName, reason, kept);
     }
     return 2;
 }
@@ -167,7 +172,7 @@ static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
 /* The run of the command on its own thread; its exit code. */
 static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *proxy)
 {
-    if ((run->output = fopen(outputName, "wb")) == NULL) {
+    if (!run->CreateOutput(outputName)) {
         ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
         return 2;
     }
@@ -178,6 +183,7 @@ static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *pr
     run->session.h = Inet_OpenSession(run->viaProxy, proxy);
     if (run->session.h == NULL) {
         Ftpget_CloseCancelBox(run);
+        run->AbandonOutput();
         ShowMessage("Error opening %s; error was:\r\n%s", run->login.server, SystemErrorText().text);
         return 2;
     }
@@ -185,17 +191,7 @@ static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *pr
     if (!Ftpget_Open(run, &exit))
         return exit;
     run->blockSize = INET_FILE_BLOCK;
-    exit = Ftpget_Read(run, outputName);
-    FILE *written = run->output;
-    run->output = NULL;
-    SetLastError(0);
-    if (fclose(written) != 0 && exit == 0) {
-        if (GetLastError() == 0)
-            SetLastError(ERROR_WRITE_FAULT);
-        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-        exit = 2;
-    }
-    return exit;
+    return Ftpget_Read(run, outputName);
 }
 
 /* The message for a name that does not fit its field; the password itself
@@ -259,6 +255,7 @@ KORV_COMMAND(Ftpget)
     } else {
         exit = Ftpget_Fetch(run, outputName, proxy);
     }
+    run->AbandonOutput();
     run->Release();
     return exit;
 }

@@ -100,6 +100,8 @@ public:
     int cancelFlag = CANCEL_RUNNING;    /* written by the cancel box */
     DWORD blockSize = INET_BLOCK;
     InetHandle session, connection, source;
+    UtilsNewFile *newFile = NULL;       /* the output beside its target, or none */
+    bool textMode = false;              /* every LF written becomes CR LF */
 
     /* Results of the steps, read by the command once a step finished. */
     InetFailure failure;                /* why the step failed */
@@ -120,6 +122,20 @@ public:
     /* After the last block, on the worker: false when the peer says the
      * data was not complete (failure says why). */
     virtual bool Finish() { return true; }
+
+    /* Writes a block into the new file; false with writeError set. */
+    bool WriteBlock(const char *block, DWORD count);
+    /* Creates the new file beside the target; false with the last error. */
+    bool CreateOutput(const char *target);
+    /* Puts the new file in the target's place; false with the last error,
+     * the old target then untouched. */
+    bool CommitOutput();
+    /* Settles the new file of a transfer that did not complete, the old
+     * target untouched: with a target, what was received (if anything) is
+     * kept as "<target>.part", and note receives the sentence for the
+     * message that says where ("" when nothing was kept); without one, the
+     * new file goes. */
+    void AbandonOutput(const char *target = NULL, char *note = NULL, size_t size = 0);
 
     /* Runs one step on a worker while this thread serves its windows,
      * until the step ends, the user cancels or the peer is silent for the

@@ -72,6 +72,8 @@ InetTransfer::InetTransfer()
 
 InetTransfer::~InetTransfer()
 {
+    if (newFile)
+        UtilsNewFileDiscard(newFile, NULL);
     source.Close();
     connection.Close();
     session.Close();
@@ -124,6 +126,54 @@ void InetTransfer::Status(const char *format, ...)
     va_end(args);
     UtilsCancelBoxText(cancelBox, text);
     lastStatus = GetTickCount();
+}
+
+bool InetTransfer::CreateOutput(const char *target)
+{
+    newFile = UtilsNewFileCreate(target, UTILS_NEWFILE_DIRECT_WHEN_NEW);
+    return newFile != NULL;
+}
+
+bool InetTransfer::WriteBlock(const char *block, DWORD count)
+{
+    const char *end = block + count;
+    for (const char *at = block; at < end;) {
+        const char *lineEnd = textMode ? (const char *)memchr(at, '\n', (size_t)(end - at)) : NULL;
+        DWORD piece = (DWORD)((lineEnd ? lineEnd : end) - at);
+        if ((piece > 0 && !UtilsNewFileWrite(newFile, at, piece)) ||
+            (lineEnd && !UtilsNewFileWrite(newFile, "\r\n", 2))) {
+            writeError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            return false;
+        }
+        at += piece + (lineEnd ? 1 : 0);
+    }
+    return true;
+}
+
+bool InetTransfer::CommitOutput()
+{
+    UtilsNewFile *file = newFile;
+    newFile = NULL;
+    return UtilsNewFileCommit(file, NULL, 0, 0) != 0;
+}
+
+void InetTransfer::AbandonOutput(const char *target, char *note, size_t size)
+{
+    if (note && size > 0)
+        note[0] = '\0';
+    if (newFile == NULL)
+        return;
+    UtilsNewFile *file = newFile;
+    newFile = NULL;
+    char part[UTILS_PATH_SIZE] = "";
+    int length = target ? _snprintf(part, sizeof part, "%s.part", target) : -1;
+    /* A new file that cannot take the name is deleted. */
+    if (total > 0 && length > 0 && (size_t)length < sizeof part) {
+        if (UtilsNewFileDiscard(file, part) && note)
+            Api_Format(note, size, "\r\nWhat was received is in \"%s\".", part);
+    } else {
+        UtilsNewFileDiscard(file, NULL);
+    }
 }
 
 /* Reads the source to its end; false after a read error, a block that

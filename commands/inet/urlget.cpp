@@ -43,14 +43,7 @@ public:
     InetSecret<INET_TEXT_SIZE> plain;           /* without them */
     bool tooManyRedirections = false;
     bool cutShort = false;
-    FILE *output = NULL;
-    HWND displayBox = NULL;
-
-    ~UrlgetRun() override
-    {
-        if (output)
-            fclose(output);
-    }
+    HWND displayBox = NULL;         /* the output when there is no file */
 
     bool Open() override;
     bool Deliver(char *block, DWORD count) override;
@@ -146,17 +139,12 @@ bool UrlgetRun::Open()
 
 bool UrlgetRun::Deliver(char *block, DWORD count)
 {
-    if (output == NULL) {
-        /* A block for the display box: up to its first NUL. */
-        block[count] = '\0';
-        DisplayBoxAddText(displayBox, block);
-        return true;
-    }
-    SetLastError(0);
-    if (fwrite(block, 1, count, output) == count)
-        return true;
-    writeError = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    return false;
+    if (newFile)
+        return WriteBlock(block, count);
+    /* A block for the display box: up to its first NUL. */
+    block[count] = '\0';
+    DisplayBoxAddText(displayBox, block);
+    return true;
 }
 
 static void Urlget_CloseCancelBox(UrlgetRun *run)
@@ -175,6 +163,7 @@ static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
     if (outcome == INET_FINISHED && run->stepResult)
         return true;
     Urlget_CloseCancelBox(run);
+    run->AbandonOutput();
     *exit = 2;
     if (outcome == INET_NO_WORKER) {
         ShowMessage("Cannot create worker thread.");
@@ -201,39 +190,52 @@ static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
 }
 
 /* Reads the body on a worker into the file or the display box; the exit
- * code, after the message when it failed. */
+ * code, after the message when it failed.  The file takes the target's
+ * place only when the body is complete. */
 static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
 {
-    char reason[INET_MESSAGE_SIZE / 2];
     InetOutcome outcome = run->Run(true);
     Urlget_CloseCancelBox(run);
     if (outcome == INET_NO_WORKER) {
+        run->AbandonOutput();
         ShowMessage("Cannot create worker thread.");
         return 1;
     }
-    if (outcome == INET_CANCELLED || (outcome == INET_FINISHED && run->stepResult))
+    if (outcome == INET_FINISHED && run->stepResult) {
+        if (run->newFile && !run->CommitOutput()) {
+            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+            return 2;
+        }
         return 0;
-    if (outcome == INET_TIMED_OUT) {
-        ShowMessage("Error reading URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds "
-                    "after %I64u bytes.", run->shownUrl, run->timeoutSeconds, run->total);
-    } else if (run->writeError) {
+    }
+    if (run->writeError) {
+        run->AbandonOutput();
         SetLastError(run->writeError);
         ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+        return 2;
+    }
+    char kept[UTILS_PATH_SIZE + 64];
+    run->AbandonOutput(outputName, kept, sizeof kept);
+    if (outcome == INET_CANCELLED)
+        return 0;
+    char reason[INET_MESSAGE_SIZE / 2];
+    if (outcome == INET_TIMED_OUT) {
+        ShowMessage("Error reading URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds "
+                    "after %I64u bytes.%s", run->shownUrl, run->timeoutSeconds, run->total, kept);
     } else if (run->cutShort) {
         ShowMessage("Error reading URL \"%s\": the server sent %I64u of %I64u bytes and closed the "
-                    "connection.", run->shownUrl, run->total, run->expected);
+                    "connection.%s", run->shownUrl, run->total, run->expected, kept);
     } else {
         Inet_FailureText(run->failure, reason, sizeof reason);
-        ShowMessage("Error reading URL \"%s\"; error was:\r\n%s", run->shownUrl, reason);
+        ShowMessage("Error reading URL \"%s\"; error was:\r\n%s%s", run->shownUrl, reason, kept);
     }
     return 2;
 }
 
 /* The run of the command on its own thread; its exit code. */
-static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, const char *mode, bool viaProxy,
-                          const char *proxy)
+static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, bool viaProxy, const char *proxy)
 {
-    if (outputName != NULL && (run->output = fopen(outputName, mode)) == NULL) {
+    if (outputName != NULL && !run->CreateOutput(outputName)) {
         ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
         return 2;
     }
@@ -246,6 +248,7 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, const char *mo
     run->session.h = Inet_OpenSession(viaProxy, proxy);
     if (run->session.h == NULL) {
         Urlget_CloseCancelBox(run);
+        run->AbandonOutput();
         ShowMessage("Error initialising Internet library; error was:\r\n%s", SystemErrorText().text);
         return 2;
     }
@@ -253,27 +256,15 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, const char *mo
     DWORD exit;
     if (!Urlget_Open(run, &exit))
         return exit;
-    if (run->output == NULL) {
+    if (run->newFile == NULL) {
         run->displayBox = DisplayBoxModeless(NULL, "urlget", NULL, DISPLAY_BUTTON_OK, NULL);
         if (run->displayBox == NULL) {
             Urlget_CloseCancelBox(run);
             return 1;
         }
     }
-    run->blockSize = run->output ? INET_FILE_BLOCK : INET_BLOCK;
-    exit = Urlget_Read(run, outputName);
-    if (run->output) {
-        FILE *file = run->output;
-        run->output = NULL;
-        SetLastError(0);
-        if (fclose(file) != 0 && exit == 0) {
-            if (GetLastError() == 0)
-                SetLastError(ERROR_WRITE_FAULT);
-            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-            exit = 2;
-        }
-    }
-    return exit;
+    run->blockSize = run->newFile ? INET_FILE_BLOCK : INET_BLOCK;
+    return Urlget_Read(run, outputName);
 }
 
 KORV_COMMAND(Urlget)
@@ -281,7 +272,7 @@ KORV_COMMAND(Urlget)
     OwnedRecord command(record);
     InetWipedRecord wiped = { command.r };
     CommandRecord *r = command.r;
-    const char *mode = "wb";
+    bool textMode = false;
     bool viaProxy = false;
     const char *proxy = NULL;
     int index = 1;
@@ -292,7 +283,7 @@ KORV_COMMAND(Urlget)
             ShowMessage("%s", urlgetUsage);
             return 0;
         case 'A':
-            mode = "w";
+            textMode = true;
             break;
         case 'P':
             viaProxy = true;
@@ -312,6 +303,7 @@ KORV_COMMAND(Urlget)
         return 1;
     }
     UrlgetRun *run = new UrlgetRun;
+    run->textMode = textMode;
     lstrcpynA(run->url.text, operand[0], sizeof run->url.text);
     Inet_ShownUrl(run->url.text, run->shownUrl, sizeof run->shownUrl);
     const char *outputName = count >= 2 && strcmp(operand[1], ".") != 0 ? operand[1] : NULL;
@@ -323,8 +315,9 @@ KORV_COMMAND(Urlget)
         ShowMessage("Command urlget: The user name and password may be at most 164 characters together.");
         exit = 1;
     } else {
-        exit = Urlget_Fetch(run, outputName, mode, viaProxy, proxy);
+        exit = Urlget_Fetch(run, outputName, viaProxy, proxy);
     }
+    run->AbandonOutput();
     /* The connection goes before the box waits for its reader. */
     HWND displayBox = run->displayBox;
     run->Release();

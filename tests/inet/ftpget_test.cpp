@@ -104,7 +104,7 @@ TEST(Ftpget, FailuresAreReportedWithTheirTexts)
     std::string out = dir + "\\out.bin";
     const FailureCase cases[] = {
         { "ftpget " + Server() + " . . nothere.bin " + out,
-          "Error opening file \"nothere.bin\"; error was:\r\n" + WinInetText(12003), 2 },
+          "Error opening file \"nothere.bin\"; error was:\r\n550 ", 2 },
         { "ftpget " + Server() + " korv wrong ten.bin " + out,
           "Error opening connection to \"127.0.0.1\"; error was:\r\n" + WinInetText(12015), 2 },
         { "ftpget 127.0.0.1:" + std::to_string(RefusedPort()) + " . . ten.bin " + out,
@@ -120,8 +120,8 @@ TEST(Ftpget, FailuresAreReportedWithTheirTexts)
         EXPECT_EQ(text.rfind(c.message, 0), 0u) << c.typed << "\n" << text;
         EXPECT_EQ(fetch.Exit(), c.exit) << c.typed;
     }
-    /* A refused login leaves the output file, empty. */
-    EXPECT_TRUE(Exists(out));
+    /* No failure leaves an output file behind. */
+    EXPECT_FALSE(Exists(out));
 }
 
 TEST(Ftpget, UsageTextForDashQuestionMarkAndTooFewArguments)

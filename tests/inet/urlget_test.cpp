@@ -152,6 +152,7 @@ TEST(Urlget, ARefusedConnectionShowsWinInetsOwnText)
     EXPECT_EQ(WaitForWindow("#32770", "urlget", 0, 0), nullptr) << "the cancel box is gone";
 }
 
+/* What came is kept under a name that says it is incomplete. */
 TEST(Urlget, CancelEndsTheFetchAndKeepsThePartWritten)
 {
     const size_t size = 10 * 1024 * 1024;     /* served at 200 KiB a second */
@@ -163,7 +164,8 @@ TEST(Urlget, CancelEndsTheFetchAndKeepsThePartWritten)
     Screenshot("urlget_cancel_box", box);
     ASSERT_TRUE(PressButton(box, "Cancel"));
     EXPECT_EQ(fetch.Exit(), 0u);
-    std::string part = ReadFileText(out);
+    EXPECT_FALSE(Exists(out));
+    std::string part = ReadFileText(out + ".part");
     EXPECT_GT(part.size(), 0u);
     EXPECT_LT(part.size(), size);
     EXPECT_EQ(part, Pattern(part.size()));

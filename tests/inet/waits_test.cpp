@@ -1,6 +1,7 @@
 /* Every wait of urlget and ftpget on a peer can be ended: Cancel at every
  * stage, the InternetTimeout setting for a silent peer, a limit on
- * redirections, and the server's own reply when it refuses or drops. */
+ * redirections, and the server's own reply when it refuses or drops.  The
+ * cut-short transfers are in transfer_test.cpp. */
 #include <gtest/gtest.h>
 #include "inettest.h"
 
@@ -116,9 +117,6 @@ TEST(InetWaits, FtpgetReportsTheServersReply)
     const ReplyCase cases[] = {
         { "ftpget " + faults + " . . refused.bin " + out,
           "Error opening file \"refused.bin\"; error was:\r\n550 refused.bin: permission denied by the server." },
-        { "ftpget " + faults + " . . short.bin " + out,
-          "Error reading file \"short.bin\": 5000 of 10000 bytes were received; the server said:\r\n"
-          "426 Connection closed; transfer aborted." },
         { "ftpget " + Peer("KORV_FTP_SERVER") + " . . nothere.bin " + out,
           "Error opening file \"nothere.bin\"; error was:\r\n550 " },
     };
@@ -134,14 +132,4 @@ TEST(InetWaits, FtpgetReportsTheServersReply)
     EXPECT_EQ(text.rfind("Error opening connection to \"127.0.0.1\"; error was:\r\n", 0), 0u) << text;
     EXPECT_EQ(text.find("<unknown error>"), std::string::npos) << text;
     EXPECT_EQ(ExitWithin(dropped, 5000), 2u);
-}
-
-/* A Content-Length of 10,000 and the connection closed after 5,000. */
-TEST(InetWaits, UrlgetReportsABodyCutShort)
-{
-    std::string out = FreshDir("inet_short") + "\\out.bin";
-    Fetch fetch("urlget " + Url("/short/10000/5000") + " " + out);
-    EXPECT_EQ(fetch.Message().text, "Error reading URL \"" + Url("/short/10000/5000") + "\": the server sent "
-                                    "5000 of 10000 bytes and closed the connection.");
-    EXPECT_EQ(ExitWithin(fetch, 5000), 2u);
 }
