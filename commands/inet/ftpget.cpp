@@ -26,7 +26,7 @@ public:
     bool openingFile = false;       /* logged in: the file is being opened */
     bool cutShort = false;
 
-    ~FtpgetRun() override { SecureZeroMemory(login.password, sizeof login.password); }
+    ~FtpgetRun() override { Inet_Wipe(login.password, sizeof login.password); }
 
     bool Open() override;
     bool Deliver(char *block, DWORD count) override;

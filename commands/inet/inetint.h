@@ -50,7 +50,7 @@ struct InetHandle {
 template <size_t N> struct InetSecret {
     char text[N] = "";
     InetSecret() = default;
-    ~InetSecret() { SecureZeroMemory(text, sizeof text); }
+    ~InetSecret() { Inet_Wipe(text, sizeof text); }
     InetSecret(const InetSecret &) = delete;
     InetSecret &operator=(const InetSecret &) = delete;
 };
@@ -60,7 +60,7 @@ template <size_t N> struct InetSecret {
  * OwnedRecord, so that it goes first. */
 struct InetWipedRecord {
     CommandRecord *r;
-    ~InetWipedRecord() { SecureZeroMemory(r, sizeof *r); }
+    ~InetWipedRecord() { Inet_Wipe(r, sizeof *r); }
 };
 
 /* Why a call of the worker failed: the error and the server's last reply.

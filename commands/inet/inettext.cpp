@@ -31,6 +31,15 @@ size_t Inet_Base64(const void *data, size_t length, char *out, size_t size)
     return needed;
 }
 
+void Inet_Wipe(void *data, size_t size)
+{
+    /* Through a volatile pointer: a plain memset of a buffer that is not
+     * read again may be left out by the compiler. */
+    volatile unsigned char *at = (volatile unsigned char *)data;
+    while (size-- > 0)
+        *at++ = 0;
+}
+
 int Urlget_Headers(const char *user, const char *password, char *out, size_t size)
 {
     static const char accept[] = "Accept: *.*\n";
@@ -46,14 +55,14 @@ int Urlget_Headers(const char *user, const char *password, char *out, size_t siz
     bool fits = length >= 0 && (size_t)length < sizeof credentials &&
                 Inet_Base64(credentials, (size_t)length, encoded, sizeof encoded) > 0;
     /* The plain credentials live no longer than they must. */
-    memset(credentials, 0, sizeof credentials);
+    Inet_Wipe(credentials, sizeof credentials);
     if (fits) {
         int written = snprintf(out, size, "%sAuthorization: basic %s\n", accept, encoded);
         fits = written >= 0 && (size_t)written < size;
     }
-    memset(encoded, 0, sizeof encoded);
-    if (!fits && size > 0)
-        memset(out, 0, size);
+    Inet_Wipe(encoded, sizeof encoded);
+    if (!fits)
+        Inet_Wipe(out, size);
     return fits;
 }
 

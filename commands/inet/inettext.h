@@ -11,6 +11,10 @@
 
 #define INET_TEXT_SIZE 256      /* status texts, headers, names: 255 characters */
 
+/* Sets the bytes to 0 in a way the compiler keeps, for buffers that held
+ * a password or credentials. */
+void Inet_Wipe(void *data, size_t size);
+
 /* RFC 2045 base64 of the bytes, "=" padded, no line breaks, terminated.
  * The number of characters written, or 0 (out empty) when they and the
  * terminator do not fit in size. */
@@ -18,7 +22,8 @@ size_t Inet_Base64(const void *data, size_t length, char *out, size_t size);
 
 /* urlget's request headers: "Accept: *.*\n", followed by
  * "Authorization: basic <base64 of user:password>\n" when a user is given.
- * 0 when they do not fit in size. */
+ * 0 when they do not fit in size (out is then wiped).  Its own copies of
+ * the credentials are wiped before it returns. */
 int Urlget_Headers(const char *user, const char *password, char *out, size_t size);
 
 /* The URL as windows and messages show it: a password in its user part

@@ -3,9 +3,11 @@
  * are a URL, a second URL, and a server, login name, password and proxy
  * for ftpget.  Every result must fit its buffer and keep its promises: a
  * password in a URL never shows, origins compare alike both ways, base64
- * has its exact length and alphabet, the login rules fill only what fits.
+ * has its exact length and alphabet, the login rules fill only what fits,
+ * a size reads back from its own text.
  */
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -107,5 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (strlen(headers) >= sizeof headers || strncmp(headers, "Accept: *.*\n", 12) != 0))
         abort();
     Fuzz_Login(f);
+    /* A size is read back from its own decimal text. */
+    unsigned long long length;
+    if (Inet_ParseSize(f[1].c_str(), &length)) {
+        char again[32];
+        snprintf(again, sizeof again, "%llu", length);
+        unsigned long long reread;
+        if (!Inet_ParseSize(again, &reread) || reread != length)
+            abort();
+    }
+    Ftp_SizeReply(f[1].c_str(), &length);
+    Ftp_IsCompletion(f[1].c_str());
     return 0;
 }

@@ -58,6 +58,43 @@ TEST(InetHeaders, CredentialsUpTo165CharactersFitAndLongerAreRefused)
     EXPECT_FALSE(Urlget_Headers(user.c_str(), std::string(65, 'p').c_str(), out, sizeof out));
     EXPECT_EQ(out[0], '\0') << "nothing of the credentials is left behind";
     EXPECT_FALSE(Urlget_Headers(std::string(300, 'u').c_str(), "p", out, sizeof out));
+    EXPECT_EQ(std::string(out, sizeof out), std::string(sizeof out, '\0')) << "the whole buffer is wiped";
+}
+
+struct SizeCase {
+    const char *text;
+    bool valid;
+    unsigned long long size;
+};
+
+/* A Content-Length, or the number in an FTP "213" reply to SIZE. */
+TEST(InetSizes, DecimalSizesUpTo64BitsAndNothingElse)
+{
+    const SizeCase cases[] = {
+        { "10000", true, 10000 }, { " 0 ", true, 0 }, { "5368709120", true, 5368709120ULL },
+        { "18446744073709551615", true, ~0ULL }, { "18446744073709551616", false, 0 },
+        { "", false, 0 }, { "12x", false, 0 }, { "-1", false, 0 }, { "1 2", false, 0 },
+    };
+    for (const SizeCase &c : cases) {
+        unsigned long long size = 7;
+        EXPECT_EQ(Inet_ParseSize(c.text, &size), c.valid) << c.text;
+        EXPECT_EQ(size, c.valid ? c.size : 7) << c.text;
+    }
+    unsigned long long size = 0;
+    EXPECT_TRUE(Ftp_SizeReply("213 10000", &size));
+    EXPECT_EQ(size, 10000u);
+    EXPECT_FALSE(Ftp_SizeReply("550 SIZE not allowed in ASCII mode.", &size));
+    EXPECT_FALSE(Ftp_SizeReply("2130", &size));
+}
+
+TEST(InetSizes, OnlyA2xxReplySaysTheTransferCompleted)
+{
+    const struct { const char *reply; bool complete; } cases[] = {
+        { "226 Transfer complete.", true }, { "250-Done", true }, { "426 Connection closed; transfer aborted.", false },
+        { "451 Local error", false }, { "", false }, { "22", false }, { "2xx ok", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Ftp_IsCompletion(c.reply), c.complete) << c.reply;
 }
 
 TEST(InetShownUrl, APasswordInTheUrlIsHidden)
