@@ -140,6 +140,7 @@ static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
             ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
             return 2;
         }
+        Inet_Inform("%I64u bytes of \"%s\" were written to \"%s\".", run->total, run->inputName, outputName);
         return 0;
     }
     if (run->writeError) {

@@ -174,6 +174,10 @@ HINTERNET Inet_OpenSession(bool viaProxy, const char *proxy);
  * takes them from the connection, not from the session. */
 void Inet_SetTimeouts(HINTERNET connection, unsigned seconds);
 
+/* A message that reports success: the library's caption and the
+ * information icon. */
+void Inet_Inform(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 /* The InternetTimeout setting, at least 1. */
 unsigned Inet_TimeoutSeconds(void);
 

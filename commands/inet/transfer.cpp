@@ -57,6 +57,14 @@ void Inet_FailureText(const InetFailure &failure, char *out, size_t size)
         Api_Format(out, size, "%s%s%s", system.text, lineEnd ? "" : "\r\n", failure.reply);
 }
 
+void Inet_Inform(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    kitVoice.message(kitVoice.caption, MB_OK | MB_ICONINFORMATION, format, args);
+    va_end(args);
+}
+
 unsigned Inet_TimeoutSeconds(void)
 {
     int seconds = Api_Setting(INET_TIMEOUT_KEY, INET_TIMEOUT_DEFAULT);

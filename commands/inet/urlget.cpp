@@ -44,10 +44,18 @@ public:
     bool tooManyRedirections = false;
     bool cutShort = false;
     HWND displayBox = NULL;         /* the output when there is no file */
+    DWORD httpStatus = 0;           /* of the last answer */
+    char statusText[INET_TEXT_SIZE] = "";
 
     bool Open() override;
     bool Deliver(char *block, DWORD count) override;
-    void ShowProgress() override { Status("Fetching %s\r\n%I64u bytes read", shownUrl, total); }
+    void ShowProgress() override
+    {
+        if (expected != INET_UNKNOWN_SIZE)
+            Status("Fetching %s\r\n%I64u of %I64u bytes read", shownUrl, total, expected);
+        else
+            Status("Fetching %s\r\n%I64u bytes read", shownUrl, total);
+    }
     bool Finish() override
     {
         cutShort = expected != INET_UNKNOWN_SIZE && total < expected;
@@ -130,6 +138,10 @@ bool UrlgetRun::Open()
         }
         lstrcpynA(current.text, lastUrl.text, sizeof current.text);
     }
+    DWORD size = sizeof httpStatus, textSize = sizeof statusText;
+    if (!HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &httpStatus, &size, NULL) ||
+        !HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_TEXT, statusText, &textSize, NULL))
+        statusText[0] = '\0';
     char length[32];
     DWORD lengthSize = sizeof length;
     if (HttpQueryInfoA(source.h, HTTP_QUERY_CONTENT_LENGTH, length, &lengthSize, NULL))
@@ -206,6 +218,14 @@ static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
             ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
             return 2;
         }
+        /* The page of an error status is kept as it came; the message
+         * says what it is. */
+        if (run->httpStatus >= 400 && outputName)
+            ShowMessage("The server answered \"%lu %s\" for \"%s\"; the page it sent is in \"%s\".",
+                        run->httpStatus, run->statusText, run->shownUrl, outputName);
+        else if (run->httpStatus >= 400)
+            ShowMessage("The server answered \"%lu %s\" for \"%s\"; the page it sent is shown.",
+                        run->httpStatus, run->statusText, run->shownUrl);
         return 0;
     }
     if (run->writeError) {

@@ -19,6 +19,14 @@ static std::string WindowsUser()
     return name;
 }
 
+/* ftpget says what it did: the bytes, the remote file and the local one. */
+static void ExpectReceived(Fetch &fetch, const std::string &input, const std::string &output, size_t bytes)
+{
+    MsgBoxInfo message = fetch.Message();
+    EXPECT_EQ(message.text, std::to_string(bytes) + " bytes of \"" + input + "\" were written to \"" + output + "\".");
+    EXPECT_EQ(message.icon, "information");
+}
+
 struct LoginCase {
     const char *id;
     const char *password;
@@ -31,6 +39,7 @@ TEST(Ftpget, FetchesAFileAnonymouslyOrAsAUserWithItsProgress)
     for (const LoginCase &c : cases) {
         DeleteFileA(out.c_str());
         Fetch fetch("ftpget " + Server() + " \"" + c.id + "\" " + c.password + " ten.bin " + out);
+        ExpectReceived(fetch, "ten.bin", out, 10000);
         EXPECT_EQ(fetch.Exit(), 0u) << c.id;
         EXPECT_EQ(ReadFileText(out), Pattern(10000)) << c.id;
         EXPECT_EQ(fetch.LastText("Reading "), "Reading ten.bin\r\n10000 bytes read") << c.id;
@@ -42,6 +51,7 @@ TEST(Ftpget, TheCancelBoxTellsEachStep)
 {
     std::string out = FreshDir("ftpget_steps") + "\\ten.bin";
     Fetch fetch("ftpget " + Server() + " . . ten.bin " + out);
+    ExpectReceived(fetch, "ten.bin", out, 10000);
     EXPECT_EQ(fetch.Exit(), 0u);
     EXPECT_EQ(fetch.Texts(), (std::vector<std::string>{ "ftpget", "", "Opening 127.0.0.1", "Logging in to 127.0.0.1",
                                                         "Opening file ten.bin",
@@ -54,6 +64,7 @@ TEST(Ftpget, TheOutputNameIsTheInputNameWithItsDirectory)
     CreateDirectoryA((dir + "\\pub").c_str(), NULL);
     SetCurrentDirectoryA(dir.c_str());
     Fetch fetch("ftpget " + Server() + " . . pub/readme.txt");
+    ExpectReceived(fetch, "pub/readme.txt", "pub/readme.txt", 8);
     EXPECT_EQ(fetch.Exit(), 0u);
     EXPECT_EQ(ReadFileText(dir + "\\pub\\readme.txt"), "read me\n");
 }
@@ -69,6 +80,7 @@ TEST(Ftpget, LogsInThroughAUserAtHostProxy)
     DeleteFileA(log.c_str());
     std::string proxy = Peer("KORV_FTP_PROXY");
     Fetch fetch("ftpget -p" + proxy + " " + Server() + " . . ten.bin " + out);
+    ExpectReceived(fetch, "ten.bin", out, 10000);
     EXPECT_EQ(fetch.Exit(), 0u);
     EXPECT_EQ(ReadFileText(out), Pattern(10000));
     EXPECT_EQ(ReadFileText(log), "USER anonymous@" + Server() + "\nPASS " + WindowsUser() + "@\n");
@@ -77,6 +89,7 @@ TEST(Ftpget, LogsInThroughAUserAtHostProxy)
     /* A given password goes to the proxy as it is. */
     DeleteFileA(log.c_str());
     Fetch user("ftpget -P" + proxy + " " + Server() + " korv ftppass ten.bin " + out);
+    ExpectReceived(user, "ten.bin", out, 10000);
     EXPECT_EQ(user.Exit(), 0u);
     EXPECT_EQ(ReadFileText(log), "USER korv@" + Server() + "\nPASS ftppass\n");
 }
@@ -87,6 +100,7 @@ TEST(Ftpget, ProxySwitchWithoutANameKeepsServerAndLogin)
 {
     std::string out = FreshDir("ftpget_noproxy") + "\\ten.bin";
     Fetch fetch("ftpget -p " + Server() + " korv ftppass ten.bin " + out);
+    ExpectReceived(fetch, "ten.bin", out, 10000);
     EXPECT_EQ(fetch.Exit(), 0u);
     EXPECT_EQ(ReadFileText(out), Pattern(10000));
     EXPECT_EQ(fetch.LastText("Logging in"), "Logging in to korv via proxy 127.0.0.1");
@@ -149,8 +163,7 @@ TEST(Ftpget, ThePasswordIsNeverShown)
              "ftpget " + Server() + " korv ftppass nothere.bin " + dir + "\\b.bin",
              "ftpget -p" + Peer("KORV_FTP_PROXY") + " " + Server() + " korv ftppass ten.bin " + dir + "\\c.bin" }) {
         Fetch fetch(typed);
-        if (typed.find("nothere") != std::string::npos)
-            texts.push_back(fetch.Message().text);
+        texts.push_back(fetch.Message().text);
         EXPECT_EQ(fetch.Exit(), typed.find("nothere") != std::string::npos ? 2u : 0u) << typed;
         for (const std::string &t : fetch.Texts())
             texts.push_back(t);

@@ -28,7 +28,7 @@ TEST(Urlget, WritesTheBodyAsBinaryOrWithLineFeedsAsCrLf)
         Fetch fetch(std::string("urlget ") + c.switches + Url("/text.txt") + " " + out);
         EXPECT_EQ(fetch.Exit(), 0u) << c.switches;
         EXPECT_EQ(ReadFileText(out), c.expected) << c.switches;
-        EXPECT_EQ(fetch.LastText("Fetching "), "Fetching " + Url("/text.txt") + "\r\n18 bytes read");
+        EXPECT_EQ(fetch.LastText("Fetching "), "Fetching " + Url("/text.txt") + "\r\n18 of 18 bytes read");
     }
 }
 
@@ -41,7 +41,7 @@ TEST(Urlget, TheCancelBoxTellsEachStep)
     EXPECT_EQ(fetch.Texts(), (std::vector<std::string>{ "urlget", opening,
                                                         opening + "\r\nInitialising Internet library",
                                                         opening + "\r\nOpening URL",
-                                                        "Fetching " + Url("/text.txt") + "\r\n18 bytes read" }));
+                                                        "Fetching " + Url("/text.txt") + "\r\n18 of 18 bytes read" }));
 }
 
 /* Each 4 KiB block goes to the box as a text of its own, so the box shows
@@ -64,6 +64,7 @@ TEST(Urlget, ADisplayBoxShowsEachBlockUpToItsFirstNul)
 struct AuthCase {
     const char *operands;   /* after the URL */
     const char *body;       /* what the box or the file holds */
+    bool refused;           /* a 401, which a message names */
 };
 
 TEST(Urlget, BasicAuthorisationOnlyWithUserAndPassword)
@@ -71,12 +72,12 @@ TEST(Urlget, BasicAuthorisationOnlyWithUserAndPassword)
     std::string dir = FreshDir("urlget_auth");
     std::string out = dir + "\\secret.txt";
     const AuthCase cases[] = {
-        { " . korv s3cret", "welcome korv" },
-        { " . korv wrong", "credentials needed" },
-        { "", "credentials needed" },
+        { " . korv s3cret", "welcome korv", false },
+        { " . korv wrong", "credentials needed", true },
+        { "", "credentials needed", true },
         /* A user name without a password is ignored. */
-        { " OUT korv", "credentials needed" },
-        { " OUT korv s3cret", "welcome korv\n" },
+        { " OUT korv", "credentials needed", true },
+        { " OUT korv s3cret", "welcome korv\n", false },
     };
     for (const AuthCase &c : cases) {
         std::string operands = c.operands;
@@ -84,6 +85,11 @@ TEST(Urlget, BasicAuthorisationOnlyWithUserAndPassword)
         if (toFile)
             operands.replace(0, 4, " " + out);
         Fetch fetch("urlget " + Url("/auth/secret.txt") + operands);
+        if (c.refused) {
+            EXPECT_EQ(fetch.Message().text.rfind("The server answered \"401 Unauthorized\" for \"" +
+                                                 Url("/auth/secret.txt") + "\"; the page it sent is ", 0), 0u)
+                << c.operands;
+        }
         std::string body = toFile ? "" : fetch.BoxText("urlget");
         EXPECT_EQ(fetch.Exit(), 0u) << c.operands;
         if (toFile)
@@ -108,12 +114,43 @@ TEST(Urlget, SendsItsAgentAcceptAndAuthorisationHeaders)
     EXPECT_NE(headers.find("Authorization: basic QWxhZGRpbjpzZXNhbWU=\n"), std::string::npos) << headers;
 }
 
-TEST(Urlget, AnErrorStatusBodyIsWrittenAsItComes)
+/* The page of an error status is kept as it came, and a message names the
+ * status. */
+TEST(Urlget, AnErrorStatusBodyIsWrittenAsItComesAndItsStatusShown)
 {
     std::string out = FreshDir("urlget_404") + "\\missing.txt";
     Fetch fetch("urlget " + Url("/missing") + " " + out);
+    EXPECT_EQ(fetch.Message().text, "The server answered \"404 Not Found\" for \"" + Url("/missing") +
+                                        "\"; the page it sent is in \"" + out + "\".");
     EXPECT_EQ(fetch.Exit(), 0u);
     EXPECT_EQ(ReadFileText(out), "no such page\n");
+
+    Fetch shown("urlget " + Url("/missing"));
+    EXPECT_EQ(shown.Message().text, "The server answered \"404 Not Found\" for \"" + Url("/missing") +
+                                        "\"; the page it sent is shown.");
+    EXPECT_EQ(shown.BoxText("urlget"), "no such page\n");
+    EXPECT_EQ(shown.Exit(), 0u);
+}
+
+/* Of a body whose length the server announced, the cancel box counts the
+ * bytes read of that length. */
+TEST(Urlget, TheCancelBoxShowsTheBytesOfTheAnnouncedLength)
+{
+    std::string out = FreshDir("urlget_length") + "\\slow.bin";
+    Fetch fetch("urlget " + Url("/slow/600000") + " " + out);
+    HWND box = fetch.CancelBox("urlget");
+    ASSERT_NE(box, nullptr);
+    if (WaitUntil([&] { return !fetch.LastText("Fetching ").empty(); }))
+        Screenshot("urlget_cancel_box_length", box);
+    EXPECT_EQ(fetch.Exit(), 0u);
+    std::vector<std::string> counts;
+    for (const std::string &t : fetch.Texts())
+        if (t.rfind("Fetching ", 0) == 0)
+            counts.push_back(t.substr(t.find("\r\n") + 2));
+    ASSERT_GE(counts.size(), 2u) << "a count while the body comes, and the last";
+    EXPECT_EQ(counts.back(), "600000 of 600000 bytes read");
+    for (const std::string &count : counts)
+        EXPECT_NE(count.find(" of 600000 bytes read"), std::string::npos) << count;
 }
 
 TEST(Urlget, GoesThroughAProxyAndReportsADeadOne)
