@@ -1,12 +1,26 @@
 /*
  * Runs one korvinet command (urlget or ftpget to a file) as the host does
- * and prints how many milliseconds passed until its thread ended, or -1
- * when it did not end with 0.  Usage: bench_inet_command "<typed line>"
+ * and prints how many milliseconds passed until its thread ended (or until
+ * the message that says what it did came up, which is then answered), or
+ * -1 when it did not end with 0.  Usage: bench_inet_command "<typed line>"
  */
 #include <stdio.h>
 #include <windows.h>
 #include "korvcmd.h"
 #include "parse.h"
+
+/* The command's message box (ftpget's "... bytes of ... were written"),
+ * answered with OK; true when there was one. */
+static BOOL CALLBACK Bench_AnswerMessage(HWND window, LPARAM found)
+{
+    char caption[64] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && lstrcmpA(caption, "Korvex Internet") == 0) {
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+        *(bool *)found = true;
+    }
+    return TRUE;
+}
 
 int main(int argc, char **argv)
 {
@@ -25,9 +39,18 @@ int main(int argc, char **argv)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    HANDLE thread = CreateThread(NULL, 0, command, record, 0, NULL);
-    WaitForSingleObject(thread, INFINITE);
-    QueryPerformanceCounter(&end);
+    DWORD id;
+    HANDLE thread = CreateThread(NULL, 0, command, record, 0, &id);
+    bool answered = false;
+    while (WaitForSingleObject(thread, 5) == WAIT_TIMEOUT) {
+        bool found = false;
+        EnumThreadWindows(id, Bench_AnswerMessage, (LPARAM)&found);
+        if (found && !answered)
+            QueryPerformanceCounter(&end);
+        answered = answered || found;
+    }
+    if (!answered)
+        QueryPerformanceCounter(&end);
     DWORD exitCode = 1;
     GetExitCodeThread(thread, &exitCode);
     if (exitCode != 0) {

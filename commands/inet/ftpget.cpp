@@ -89,13 +89,6 @@ bool FtpgetRun::Finish()
     return !cutShort;
 }
 
-static void Ftpget_CloseCancelBox(FtpgetRun *run)
-{
-    if (run->cancelBox)
-        UtilsCancelBoxDestroy(run->cancelBox);
-    run->cancelBox = NULL;
-}
-
 /* Logs in and opens the file on a worker; true when it is open, else
  * false with the exit code in *exit, after the message (none after a
  * Cancel). */
@@ -104,7 +97,7 @@ static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
     InetOutcome outcome = run->Run(false);
     if (outcome == INET_FINISHED && run->stepResult)
         return true;
-    Ftpget_CloseCancelBox(run);
+    run->CloseCancelBox();
     run->AbandonOutput();
     *exit = outcome == INET_CANCELLED ? 0 : 2;
     if (outcome == INET_NO_WORKER)
@@ -128,36 +121,24 @@ static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
  * transfer is complete. */
 static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
 {
-    InetOutcome outcome = run->Run(true);
-    Ftpget_CloseCancelBox(run);
-    if (outcome == INET_NO_WORKER) {
-        run->AbandonOutput();
-        ShowMessage("Cannot create worker thread.");
-        return 2;
-    }
-    if (outcome == INET_FINISHED && run->stepResult) {
-        if (!run->CommitOutput()) {
-            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-            return 2;
-        }
+    char kept[UTILS_PATH_SIZE + 64], reason[INET_MESSAGE_SIZE / 2];
+    switch (run->ReadAndSettle(outputName, kept, sizeof kept)) {
+    case INET_SETTLED_COMPLETE:
         Inet_Inform("%I64u bytes of \"%s\" were written to \"%s\".", run->total, run->inputName, outputName);
         return 0;
-    }
-    if (run->writeError) {
-        run->AbandonOutput();
-        SetLastError(run->writeError);
-        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-        return 2;
-    }
-    char kept[UTILS_PATH_SIZE + 64];
-    run->AbandonOutput(outputName, kept, sizeof kept);
-    if (outcome == INET_CANCELLED)
+    case INET_SETTLED_CANCELLED:
         return 0;
-    char reason[INET_MESSAGE_SIZE / 2];
-    if (outcome == INET_TIMED_OUT) {
+    case INET_SETTLED_NO_WORKER:
+    case INET_SETTLED_REPORTED:
+        return 2;
+    case INET_SETTLED_TIMED_OUT:
         ShowMessage("Error reading file \"%s\"; error was:\r\nThe server sent nothing for %u seconds after "
                     "%I64u bytes.%s", run->inputName, run->timeoutSeconds, run->total, kept);
-    } else if (run->cutShort && run->expected != INET_UNKNOWN_SIZE) {
+        return 2;
+    case INET_SETTLED_FAILED:
+        break;
+    }
+    if (run->cutShort && run->expected != INET_UNKNOWN_SIZE) {
         ShowMessage("Error reading file \"%s\": %I64u of %I64u bytes were received; the server said:\r\n%s%s",
                     run->inputName, run->total, run->expected, run->failure.reply, kept);
     } else if (run->cutShort) {
@@ -183,7 +164,7 @@ static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *pr
     run->Status("Opening %s", run->login.server);
     run->session.h = Inet_OpenSession(run->viaProxy, proxy);
     if (run->session.h == NULL) {
-        Ftpget_CloseCancelBox(run);
+        run->CloseCancelBox();
         run->AbandonOutput();
         ShowMessage("Error opening %s; error was:\r\n%s", run->login.server, SystemErrorText().text);
         return 2;

@@ -76,6 +76,16 @@ struct InetFailure {
  * when it has one, then the server's reply when there was one. */
 void Inet_FailureText(const InetFailure &failure, char *out, size_t size);
 
+/* How the reading step and the output file were settled. */
+enum InetSettled {
+    INET_SETTLED_COMPLETE,      /* all came, and the file is in the target's place */
+    INET_SETTLED_CANCELLED,     /* Cancel: nothing more to say */
+    INET_SETTLED_NO_WORKER,     /* the worker could not start: reported */
+    INET_SETTLED_REPORTED,      /* the file could not be written or put in place: reported */
+    INET_SETTLED_TIMED_OUT,     /* the peer fell silent: for the command to report */
+    INET_SETTLED_FAILED,        /* the read failed or was cut short: the same */
+};
+
 enum InetOutcome {
     INET_FINISHED,      /* the step ended by itself: see its result */
     INET_CANCELLED,     /* Cancel (or Esc) in the cancel box */
@@ -136,6 +146,15 @@ public:
      * message that says where ("" when nothing was kept); without one, the
      * new file goes. */
     void AbandonOutput(const char *target = NULL, char *note = NULL, size_t size = 0);
+
+    /* Runs the reading step and settles the new file (when there is one):
+     * in the target's place when all came, else abandoned, what came kept
+     * as "<target>.part" (note names it for the message).  A worker that
+     * could not start, a failed write and a file that could not take the
+     * target's place are reported here. */
+    InetSettled ReadAndSettle(const char *target, char *note, size_t size);
+    /* Closes the cancel box (before a message, as the box must not stay). */
+    void CloseCancelBox();
 
     /* Runs one step on a worker while this thread serves its windows,
      * until the step ends, the user cancels or the peer is silent for the

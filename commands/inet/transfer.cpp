@@ -184,6 +184,42 @@ void InetTransfer::AbandonOutput(const char *target, char *note, size_t size)
     }
 }
 
+void InetTransfer::CloseCancelBox()
+{
+    if (cancelBox)
+        UtilsCancelBoxDestroy(cancelBox);
+    cancelBox = NULL;
+}
+
+InetSettled InetTransfer::ReadAndSettle(const char *target, char *note, size_t size)
+{
+    note[0] = '\0';
+    InetOutcome outcome = Run(true);
+    CloseCancelBox();
+    if (outcome == INET_NO_WORKER) {
+        AbandonOutput();
+        ShowMessage("Cannot create worker thread.");
+        return INET_SETTLED_NO_WORKER;
+    }
+    if (outcome == INET_FINISHED && stepResult) {
+        if (newFile && !CommitOutput()) {
+            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", target, SystemErrorText().text);
+            return INET_SETTLED_REPORTED;
+        }
+        return INET_SETTLED_COMPLETE;
+    }
+    if (writeError) {
+        AbandonOutput();
+        SetLastError(writeError);
+        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", target, SystemErrorText().text);
+        return INET_SETTLED_REPORTED;
+    }
+    AbandonOutput(target, note, size);
+    return outcome == INET_CANCELLED ? INET_SETTLED_CANCELLED
+           : outcome == INET_TIMED_OUT ? INET_SETTLED_TIMED_OUT
+                                       : INET_SETTLED_FAILED;
+}
+
 /* Reads the source to its end; false after a read error, a block that
  * could not be kept, a stop or an incomplete end. */
 bool InetTransfer::ReadAll()

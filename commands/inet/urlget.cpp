@@ -159,13 +159,6 @@ bool UrlgetRun::Deliver(char *block, DWORD count)
     return true;
 }
 
-static void Urlget_CloseCancelBox(UrlgetRun *run)
-{
-    if (run->cancelBox)
-        UtilsCancelBoxDestroy(run->cancelBox);
-    run->cancelBox = NULL;
-}
-
 /* Opens the URL on a worker; true when it is open, else false with the
  * exit code in *exit, after the message (none after a Cancel). */
 static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
@@ -174,7 +167,7 @@ static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
     InetOutcome outcome = run->Run(false);
     if (outcome == INET_FINISHED && run->stepResult)
         return true;
-    Urlget_CloseCancelBox(run);
+    run->CloseCancelBox();
     run->AbandonOutput();
     *exit = 2;
     if (outcome == INET_NO_WORKER) {
@@ -206,18 +199,9 @@ static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
  * place only when the body is complete. */
 static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
 {
-    InetOutcome outcome = run->Run(true);
-    Urlget_CloseCancelBox(run);
-    if (outcome == INET_NO_WORKER) {
-        run->AbandonOutput();
-        ShowMessage("Cannot create worker thread.");
-        return 1;
-    }
-    if (outcome == INET_FINISHED && run->stepResult) {
-        if (run->newFile && !run->CommitOutput()) {
-            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-            return 2;
-        }
+    char kept[UTILS_PATH_SIZE + 64], reason[INET_MESSAGE_SIZE / 2];
+    switch (run->ReadAndSettle(outputName, kept, sizeof kept)) {
+    case INET_SETTLED_COMPLETE:
         /* The page of an error status is kept as it came; the message
          * says what it is. */
         if (run->httpStatus >= 400 && outputName)
@@ -227,22 +211,20 @@ static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
             ShowMessage("The server answered \"%lu %s\" for \"%s\"; the page it sent is shown.",
                         run->httpStatus, run->statusText, run->shownUrl);
         return 0;
-    }
-    if (run->writeError) {
-        run->AbandonOutput();
-        SetLastError(run->writeError);
-        ShowMessage("Error writing file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
-        return 2;
-    }
-    char kept[UTILS_PATH_SIZE + 64];
-    run->AbandonOutput(outputName, kept, sizeof kept);
-    if (outcome == INET_CANCELLED)
+    case INET_SETTLED_CANCELLED:
         return 0;
-    char reason[INET_MESSAGE_SIZE / 2];
-    if (outcome == INET_TIMED_OUT) {
+    case INET_SETTLED_NO_WORKER:
+        return 1;
+    case INET_SETTLED_REPORTED:
+        return 2;
+    case INET_SETTLED_TIMED_OUT:
         ShowMessage("Error reading URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds "
                     "after %I64u bytes.%s", run->shownUrl, run->timeoutSeconds, run->total, kept);
-    } else if (run->cutShort) {
+        return 2;
+    case INET_SETTLED_FAILED:
+        break;
+    }
+    if (run->cutShort) {
         ShowMessage("Error reading URL \"%s\": the server sent %I64u of %I64u bytes and closed the "
                     "connection.%s", run->shownUrl, run->total, run->expected, kept);
     } else {
@@ -267,7 +249,7 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, bool viaProxy,
     run->Status("%s\r\nInitialising Internet library", opening);
     run->session.h = Inet_OpenSession(viaProxy, proxy);
     if (run->session.h == NULL) {
-        Urlget_CloseCancelBox(run);
+        run->CloseCancelBox();
         run->AbandonOutput();
         ShowMessage("Error initialising Internet library; error was:\r\n%s", SystemErrorText().text);
         return 2;
@@ -279,7 +261,7 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, bool viaProxy,
     if (run->newFile == NULL) {
         run->displayBox = DisplayBoxModeless(NULL, "urlget", NULL, DISPLAY_BUTTON_OK, NULL);
         if (run->displayBox == NULL) {
-            Urlget_CloseCancelBox(run);
+            run->CloseCancelBox();
             return 1;
         }
     }
