@@ -18,12 +18,13 @@ static const char ftpgetUsage[] =
     "anonymous FTP.";
 
 /* One fetch; on the process heap, as every transfer is. */
-class FtpgetRun : public InetTransfer {
+class FtpgetRun : public InetTransfer
+{
 public:
     FtpLogin login;
     bool viaProxy = false;
     char inputName[MAX_PATH] = "";
-    bool openingFile = false;       /* logged in: the file is being opened */
+    bool openingFile = false; /* logged in: the file is being opened */
     bool cutShort = false;
 
     ~FtpgetRun() override { Inet_Wipe(login.password, sizeof login.password); }
@@ -85,7 +86,7 @@ bool FtpgetRun::Finish()
     source.Close();
     failure.Take();
     cutShort = (failure.reply[0] != '\0' && !Ftp_IsCompletion(failure.reply)) ||
-               (expected != INET_UNKNOWN_SIZE && total < expected);
+        (expected != INET_UNKNOWN_SIZE && total < expected);
     return !cutShort;
 }
 
@@ -106,13 +107,15 @@ static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
         return false;
     char reason[INET_MESSAGE_SIZE / 2];
     if (outcome == INET_TIMED_OUT)
-        Api_Format(reason, sizeof reason, "The server sent nothing for %u seconds.", run->timeoutSeconds);
+        Api_Format(reason, sizeof reason, "The server sent nothing for %u seconds.",
+                   run->timeoutSeconds);
     else
         Inet_FailureText(run->failure, reason, sizeof reason);
     if (run->openingFile)
         ShowMessage("Error opening file \"%s\"; error was:\r\n%s", run->inputName, reason);
     else
-        ShowMessage("Error opening connection to \"%s\"; error was:\r\n%s", run->login.server, reason);
+        ShowMessage("Error opening connection to \"%s\"; error was:\r\n%s", run->login.server,
+                    reason);
     return false;
 }
 
@@ -124,7 +127,8 @@ static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
     char kept[UTILS_PATH_SIZE + 64], reason[INET_MESSAGE_SIZE / 2];
     switch (run->ReadAndSettle(outputName, kept, sizeof kept)) {
     case INET_SETTLED_COMPLETE:
-        Inet_Inform("%I64u bytes of \"%s\" were written to \"%s\".", run->total, run->inputName, outputName);
+        Inet_Inform("%I64u bytes of \"%s\" were written to \"%s\".", run->total, run->inputName,
+                    outputName);
         return 0;
     case INET_SETTLED_CANCELLED:
         return 0;
@@ -132,18 +136,22 @@ static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
     case INET_SETTLED_REPORTED:
         return 2;
     case INET_SETTLED_TIMED_OUT:
-        ShowMessage("Error reading file \"%s\"; error was:\r\nThe server sent nothing for %u seconds after "
-                    "%I64u bytes.%s", run->inputName, run->timeoutSeconds, run->total, kept);
+        ShowMessage(
+            "Error reading file \"%s\"; error was:\r\nThe server sent nothing for %u seconds after "
+            "%I64u bytes.%s",
+            run->inputName, run->timeoutSeconds, run->total, kept);
         return 2;
     case INET_SETTLED_FAILED:
         break;
     }
     if (run->cutShort && run->expected != INET_UNKNOWN_SIZE) {
-        ShowMessage("Error reading file \"%s\": %I64u of %I64u bytes were received; the server said:\r\n%s%s",
+        ShowMessage("Error reading file \"%s\": %I64u of %I64u bytes were received; the server "
+                    "said:\r\n%s%s",
                     run->inputName, run->total, run->expected, run->failure.reply, kept);
     } else if (run->cutShort) {
-        ShowMessage("Error reading file \"%s\": %I64u bytes were received; the server said:\r\n%s%s",
-                    run->inputName, run->total, run->failure.reply, kept);
+        ShowMessage(
+            "Error reading file \"%s\": %I64u bytes were received; the server said:\r\n%s%s",
+            run->inputName, run->total, run->failure.reply, kept);
     } else {
         Inet_FailureText(run->failure, reason, sizeof reason);
         ShowMessage("Error reading file \"%s\"; error was:\r\n%s%s", run->inputName, reason, kept);
@@ -155,7 +163,8 @@ static DWORD Ftpget_Read(FtpgetRun *run, const char *outputName)
 static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *proxy)
 {
     if (!run->CreateOutput(outputName)) {
-        ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName, SystemErrorText().text);
+        ShowMessage("Error opening file \"%s\"; error was:\r\n%s", outputName,
+                    SystemErrorText().text);
         return 2;
     }
     run->cancelBox = UtilsCancelBox(NULL, "ftpget", "", &run->cancelFlag);
@@ -166,7 +175,8 @@ static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *pr
     if (run->session.h == NULL) {
         run->CloseCancelBox();
         run->AbandonOutput();
-        ShowMessage("Error opening %s; error was:\r\n%s", run->login.server, SystemErrorText().text);
+        ShowMessage("Error opening %s; error was:\r\n%s", run->login.server,
+                    SystemErrorText().text);
         return 2;
     }
     DWORD exit;
@@ -228,8 +238,8 @@ KORV_COMMAND(Ftpget)
     FtpgetRun *run = new FtpgetRun;
     run->viaProxy = viaProxy;
     lstrcpynA(run->inputName, operand[3], sizeof run->inputName);
-    FtpLoginResult result = Ftp_LoginRules(operand[0], operand[1], operand[2], viaProxy, proxy, windowsUser,
-                                           &run->login);
+    FtpLoginResult result = Ftp_LoginRules(operand[0], operand[1], operand[2], viaProxy, proxy,
+                                           windowsUser, &run->login);
     DWORD exit;
     if (result != FTP_LOGIN_OK) {
         Ftpget_TooLong(result);

@@ -47,7 +47,8 @@ struct InetHandle {
 
 /* A text that may hold a secret (a password, the credentials or their
  * header, a URL with a user part): wiped when it goes. */
-template <size_t N> struct InetSecret {
+template <size_t N>
+struct InetSecret {
     char text[N] = "";
     InetSecret() = default;
     ~InetSecret() { Inet_Wipe(text, sizeof text); }
@@ -78,19 +79,19 @@ void Inet_FailureText(const InetFailure &failure, char *out, size_t size);
 
 /* How the reading step and the output file were settled. */
 enum InetSettled {
-    INET_SETTLED_COMPLETE,      /* all came, and the file is in the target's place */
-    INET_SETTLED_CANCELLED,     /* Cancel: nothing more to say */
-    INET_SETTLED_NO_WORKER,     /* the worker could not start: reported */
-    INET_SETTLED_REPORTED,      /* the file could not be written or put in place: reported */
-    INET_SETTLED_TIMED_OUT,     /* the peer fell silent: for the command to report */
-    INET_SETTLED_FAILED,        /* the read failed or was cut short: the same */
+    INET_SETTLED_COMPLETE, /* all came, and the file is in the target's place */
+    INET_SETTLED_CANCELLED, /* Cancel: nothing more to say */
+    INET_SETTLED_NO_WORKER, /* the worker could not start: reported */
+    INET_SETTLED_REPORTED, /* the file could not be written or put in place: reported */
+    INET_SETTLED_TIMED_OUT, /* the peer fell silent: for the command to report */
+    INET_SETTLED_FAILED, /* the read failed or was cut short: the same */
 };
 
 enum InetOutcome {
-    INET_FINISHED,      /* the step ended by itself: see its result */
-    INET_CANCELLED,     /* Cancel (or Esc) in the cancel box */
-    INET_TIMED_OUT,     /* the peer said nothing for the InternetTimeout */
-    INET_NO_WORKER,     /* the worker could not be started */
+    INET_FINISHED, /* the step ended by itself: see its result */
+    INET_CANCELLED, /* Cancel (or Esc) in the cancel box */
+    INET_TIMED_OUT, /* the peer said nothing for the InternetTimeout */
+    INET_NO_WORKER, /* the worker could not be started */
 };
 
 /*
@@ -103,20 +104,21 @@ enum InetOutcome {
  * and the worker, once its call returns, touches nothing of the command's
  * and frees the transfer.  Whichever of the two lets go last deletes it.
  */
-class InetTransfer {
+class InetTransfer
+{
 public:
     /* Set by the command before the first step. */
-    HWND cancelBox = NULL;              /* owned by the command's thread */
-    int cancelFlag = CANCEL_RUNNING;    /* written by the cancel box */
+    HWND cancelBox = NULL; /* owned by the command's thread */
+    int cancelFlag = CANCEL_RUNNING; /* written by the cancel box */
     DWORD blockSize = INET_BLOCK;
     InetHandle session, connection, source;
-    UtilsNewFile *newFile = NULL;       /* the output beside its target, or none */
-    bool textMode = false;              /* every LF written becomes CR LF */
+    UtilsNewFile *newFile = NULL; /* the output beside its target, or none */
+    bool textMode = false; /* every LF written becomes CR LF */
 
     /* Results of the steps, read by the command once a step finished. */
-    InetFailure failure;                /* why the step failed */
-    unsigned long long total = 0;       /* bytes delivered */
-    unsigned long long expected = INET_UNKNOWN_SIZE;  /* the announced size */
+    InetFailure failure; /* why the step failed */
+    unsigned long long total = 0; /* bytes delivered */
+    unsigned long long expected = INET_UNKNOWN_SIZE; /* the announced size */
 
     InetTransfer();
     virtual ~InetTransfer();
@@ -170,8 +172,8 @@ public:
     void Alive() { alive = GetTickCount(); }
     bool Stopped() const { return *(volatile const int *)&cancelFlag != CANCEL_RUNNING; }
 
-    DWORD writeError = 0;               /* the system error of a failed write */
-    bool stepResult = false;            /* what the last step returned */
+    DWORD writeError = 0; /* the system error of a failed write */
+    bool stepResult = false; /* what the last step returned */
     unsigned timeoutSeconds;
 
 private:
@@ -181,8 +183,8 @@ private:
     volatile LONG holds = 1;
     volatile DWORD alive;
     bool reading = false;
-    bool left = false;                  /* under deliverLock */
-    CRITICAL_SECTION deliverLock;       /* the worker delivers, the command leaves */
+    bool left = false; /* under deliverLock */
+    CRITICAL_SECTION deliverLock; /* the worker delivers, the command leaves */
     DWORD lastStatus = 0;
 };
 

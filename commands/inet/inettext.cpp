@@ -182,8 +182,8 @@ bool Ftp_SizeReply(const char *reply, unsigned long long *size)
 
 bool Ftp_IsCompletion(const char *reply)
 {
-    return reply[0] == '2' && isdigit((unsigned char)reply[1]) && isdigit((unsigned char)reply[2]) &&
-           (reply[3] == ' ' || reply[3] == '-');
+    return reply[0] == '2' && isdigit((unsigned char)reply[1]) &&
+        isdigit((unsigned char)reply[2]) && (reply[3] == ' ' || reply[3] == '-');
 }
 
 /* Copies the text into a name field; false when it does not fit. */

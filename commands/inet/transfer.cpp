@@ -29,7 +29,8 @@
 static void Inet_TrimEnd(char *text)
 {
     size_t length = strlen(text);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
+    while (length > 0 &&
+           (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
         text[--length] = '\0';
 }
 
@@ -101,13 +102,14 @@ static DWORD WINAPI Inet_Closer(LPVOID parameter)
 static bool Inet_HoldLibrary(void)
 {
     HMODULE self;
-    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&Inet_Closer, &self) != 0;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, (LPCSTR)&Inet_Closer,
+                              &self) != 0;
 }
 
 void InetTransfer::Release()
 {
     if (InterlockedDecrement(&holds) != 0)
-        return;     /* a worker left behind deletes it */
+        return; /* a worker left behind deletes it */
     /* Closing WinINet's handles talks to the server as well (an FTP file
      * waits for the server's last reply, a connection sends QUIT), and a
      * silent server would hold the command there: a thread of its own
@@ -203,7 +205,8 @@ InetSettled InetTransfer::ReadAndSettle(const char *target, char *note, size_t s
     }
     if (outcome == INET_FINISHED && stepResult) {
         if (newFile && !CommitOutput()) {
-            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", target, SystemErrorText().text);
+            ShowMessage("Error writing file \"%s\"; error was:\r\n%s", target,
+                        SystemErrorText().text);
             return INET_SETTLED_REPORTED;
         }
         return INET_SETTLED_COMPLETE;
@@ -216,8 +219,8 @@ InetSettled InetTransfer::ReadAndSettle(const char *target, char *note, size_t s
     }
     AbandonOutput(target, note, size);
     return outcome == INET_CANCELLED ? INET_SETTLED_CANCELLED
-           : outcome == INET_TIMED_OUT ? INET_SETTLED_TIMED_OUT
-                                       : INET_SETTLED_FAILED;
+        : outcome == INET_TIMED_OUT  ? INET_SETTLED_TIMED_OUT
+                                     : INET_SETTLED_FAILED;
 }
 
 /* Reads the source to its end; false after a read error, a block that
@@ -334,7 +337,8 @@ InetOutcome InetTransfer::Run(bool readStep)
     InetOutcome outcome = INET_FINISHED;
     bool quit = false;
     for (;;) {
-        if (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) == WAIT_OBJECT_0)
+        if (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) ==
+            WAIT_OBJECT_0)
             break;
         if (!Inet_Serve(cancelBox, &quit) || Stopped()) {
             outcome = INET_CANCELLED;
@@ -348,7 +352,8 @@ InetOutcome InetTransfer::Run(bool readStep)
     if (outcome != INET_FINISHED) {
         cancelFlag = CANCEL_BY_USER;
         DWORD start = GetTickCount();
-        while (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        while (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) !=
+               WAIT_OBJECT_0) {
             if (GetTickCount() - start >= INET_STOP_MS) {
                 LeaveWorker();
                 break;

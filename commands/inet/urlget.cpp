@@ -25,7 +25,8 @@ static const char urlgetUsage[] =
 /* Always from the server, and not kept a second time in WinINet's cache:
  * writing the cache copy made a large fetch take half as long again, and a
  * cached page could stand in for a changed one. */
-#define URLGET_FLAGS (INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT)
+#define URLGET_FLAGS                                                                               \
+    (INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT)
 
 static bool Urlget_IsRedirection(DWORD status)
 {
@@ -33,18 +34,19 @@ static bool Urlget_IsRedirection(DWORD status)
 }
 
 /* One fetch; on the process heap, as every transfer is. */
-class UrlgetRun : public InetTransfer {
+class UrlgetRun : public InetTransfer
+{
 public:
-    InetSecret<INTERNET_MAX_URL_LENGTH> url;     /* as typed */
-    char shownUrl[INET_TEXT_SIZE] = "";         /* without its password */
+    InetSecret<INTERNET_MAX_URL_LENGTH> url; /* as typed */
+    char shownUrl[INET_TEXT_SIZE] = ""; /* without its password */
     InetSecret<INTERNET_MAX_URL_LENGTH> lastUrl; /* where too many redirections led */
     bool credentials = false;
-    InetSecret<INET_TEXT_SIZE> headers;         /* with the credentials, if any */
-    InetSecret<INET_TEXT_SIZE> plain;           /* without them */
+    InetSecret<INET_TEXT_SIZE> headers; /* with the credentials, if any */
+    InetSecret<INET_TEXT_SIZE> plain; /* without them */
     bool tooManyRedirections = false;
     bool cutShort = false;
-    HWND displayBox = NULL;         /* the output when there is no file */
-    DWORD httpStatus = 0;           /* of the last answer */
+    HWND displayBox = NULL; /* the output when there is no file */
+    DWORD httpStatus = 0; /* of the last answer */
     char statusText[INET_TEXT_SIZE] = "";
 
     bool Open() override;
@@ -85,7 +87,7 @@ HINTERNET UrlgetRun::Request(const char *at)
     parts.lpszUrlPath = path;
     parts.dwUrlPathLength = sizeof path;
     bool http = InternetCrackUrlA(at, 0, 0, &parts) &&
-                (parts.nScheme == INTERNET_SCHEME_HTTP || parts.nScheme == INTERNET_SCHEME_HTTPS);
+        (parts.nScheme == INTERNET_SCHEME_HTTP || parts.nScheme == INTERNET_SCHEME_HTTPS);
     HINTERNET request = NULL;
     if (!http) {
         /* Other schemes as WinINet opens them: without its time-outs, but
@@ -93,12 +95,14 @@ HINTERNET UrlgetRun::Request(const char *at)
         request = InternetOpenUrlA(session.h, at, sent, (DWORD)-1, URLGET_FLAGS, 0);
     } else {
         connection.Close();
-        connection.h = InternetConnectA(session.h, host, parts.nPort, user[0] ? user : NULL,
-                                        user[0] ? password.text : NULL, INTERNET_SERVICE_HTTP, 0, 0);
+        connection.h =
+            InternetConnectA(session.h, host, parts.nPort, user[0] ? user : NULL,
+                             user[0] ? password.text : NULL, INTERNET_SERVICE_HTTP, 0, 0);
         if (connection.h != NULL) {
             Inet_SetTimeouts(connection.h, timeoutSeconds);
             DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-            request = HttpOpenRequestA(connection.h, "GET", path, NULL, NULL, NULL, URLGET_FLAGS | secure, 0);
+            request = HttpOpenRequestA(connection.h, "GET", path, NULL, NULL, NULL,
+                                       URLGET_FLAGS | secure, 0);
         }
         if (request != NULL && !HttpSendRequestA(request, sent, (DWORD)-1, NULL, 0)) {
             failure.Take();
@@ -127,7 +131,8 @@ bool UrlgetRun::Open()
         DWORD status = 0, size = sizeof status;
         char location[INTERNET_MAX_URL_LENGTH];
         DWORD locationSize = sizeof location, nextSize = sizeof lastUrl.text;
-        if (!HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, NULL) ||
+        if (!HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                            &size, NULL) ||
             !Urlget_IsRedirection(status) ||
             !HttpQueryInfoA(source.h, HTTP_QUERY_LOCATION, location, &locationSize, NULL) ||
             !InternetCombineUrlA(current.text, location, lastUrl.text, &nextSize, ICU_NO_ENCODE))
@@ -139,7 +144,8 @@ bool UrlgetRun::Open()
         lstrcpynA(current.text, lastUrl.text, sizeof current.text);
     }
     DWORD size = sizeof httpStatus, textSize = sizeof statusText;
-    if (!HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &httpStatus, &size, NULL) ||
+    if (!HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &httpStatus,
+                        &size, NULL) ||
         !HttpQueryInfoA(source.h, HTTP_QUERY_STATUS_TEXT, statusText, &textSize, NULL))
         statusText[0] = '\0';
     char length[32];
@@ -180,13 +186,16 @@ static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
         return false;
     }
     if (outcome == INET_TIMED_OUT) {
-        ShowMessage("Error opening URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds.",
-                    run->shownUrl, run->timeoutSeconds);
+        ShowMessage(
+            "Error opening URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds.",
+            run->shownUrl, run->timeoutSeconds);
     } else if (run->tooManyRedirections) {
         char last[INET_TEXT_SIZE];
         Inet_ShownUrl(run->lastUrl.text, last, sizeof last);
-        ShowMessage("Error opening URL \"%s\"; error was:\r\nMore than %d redirections; the last one was "
-                    "to \"%s\".", run->shownUrl, URLGET_REDIRECTS, last);
+        ShowMessage(
+            "Error opening URL \"%s\"; error was:\r\nMore than %d redirections; the last one was "
+            "to \"%s\".",
+            run->shownUrl, URLGET_REDIRECTS, last);
     } else {
         Inet_FailureText(run->failure, reason, sizeof reason);
         ShowMessage("Error opening URL \"%s\"; error was:\r\n%s", run->shownUrl, reason);
@@ -218,15 +227,18 @@ static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
     case INET_SETTLED_REPORTED:
         return 2;
     case INET_SETTLED_TIMED_OUT:
-        ShowMessage("Error reading URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds "
-                    "after %I64u bytes.%s", run->shownUrl, run->timeoutSeconds, run->total, kept);
+        ShowMessage(
+            "Error reading URL \"%s\"; error was:\r\nThe server sent nothing for %u seconds "
+            "after %I64u bytes.%s",
+            run->shownUrl, run->timeoutSeconds, run->total, kept);
         return 2;
     case INET_SETTLED_FAILED:
         break;
     }
     if (run->cutShort) {
         ShowMessage("Error reading URL \"%s\": the server sent %I64u of %I64u bytes and closed the "
-                    "connection.%s", run->shownUrl, run->total, run->expected, kept);
+                    "connection.%s",
+                    run->shownUrl, run->total, run->expected, kept);
     } else {
         Inet_FailureText(run->failure, reason, sizeof reason);
         ShowMessage("Error reading URL \"%s\"; error was:\r\n%s%s", run->shownUrl, reason, kept);
@@ -301,7 +313,8 @@ KORV_COMMAND(Urlget)
         return 1;
     char **operand = r->argv + index;
     if (strlen(operand[0]) >= INTERNET_MAX_URL_LENGTH) {
-        ShowMessage("Command urlget: The URL may be at most %d characters.", INTERNET_MAX_URL_LENGTH - 1);
+        ShowMessage("Command urlget: The URL may be at most %d characters.",
+                    INTERNET_MAX_URL_LENGTH - 1);
         return 1;
     }
     UrlgetRun *run = new UrlgetRun;
@@ -312,9 +325,10 @@ KORV_COMMAND(Urlget)
     run->credentials = count == 4;
     Urlget_Headers(NULL, NULL, run->plain.text, sizeof run->plain.text);
     DWORD exit;
-    if (!Urlget_Headers(count == 4 ? operand[2] : NULL, count == 4 ? operand[3] : NULL, run->headers.text,
-                        sizeof run->headers.text)) {
-        ShowMessage("Command urlget: The user name and password may be at most 164 characters together.");
+    if (!Urlget_Headers(count == 4 ? operand[2] : NULL, count == 4 ? operand[3] : NULL,
+                        run->headers.text, sizeof run->headers.text)) {
+        ShowMessage(
+            "Command urlget: The user name and password may be at most 164 characters together.");
         exit = 1;
     } else {
         exit = Urlget_Fetch(run, outputName, viaProxy, proxy);

@@ -20,10 +20,13 @@ static std::string WindowsUser()
 }
 
 /* ftpget says what it did: the bytes, the remote file and the local one. */
-static void ExpectReceived(Fetch &fetch, const std::string &input, const std::string &output, size_t bytes)
+static void ExpectReceived(Fetch &fetch, const std::string &input, const std::string &output,
+                           size_t bytes)
 {
     MsgBoxInfo message = fetch.Message();
-    EXPECT_EQ(message.text, std::to_string(bytes) + " bytes of \"" + input + "\" were written to \"" + output + "\".");
+    EXPECT_EQ(message.text,
+              std::to_string(bytes) + " bytes of \"" + input + "\" were written to \"" + output +
+                  "\".");
     EXPECT_EQ(message.icon, "information");
 }
 

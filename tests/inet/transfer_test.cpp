@@ -27,9 +27,9 @@ static void ExpectOldTargetAndPart(const std::string &dir, const Tree &before, s
 }
 
 struct FailedCase {
-    std::string typed;      /* the output file is <dir>\old.bin */
-    std::string message;    /* how the message begins */
-    size_t part;            /* bytes kept in old.bin.part */
+    std::string typed; /* the output file is <dir>\old.bin */
+    std::string message; /* how the message begins */
+    size_t part; /* bytes kept in old.bin.part */
 };
 
 TEST(Inet, AFailedTransferLeavesTheOldFileAsItWas)
@@ -38,18 +38,27 @@ TEST(Inet, AFailedTransferLeavesTheOldFileAsItWas)
     std::string out = dir + "\\old.bin";
     ASSERT_TRUE(WriteFileText(out, oldText));
     Tree before = Snapshot(dir);
-    const std::string http = Peer("KORV_HTTP_URL"), ftp = Peer("KORV_FTP_SERVER"), faults = Peer("KORV_FTP_FAULTS");
+    const std::string http = Peer("KORV_HTTP_URL"), ftp = Peer("KORV_FTP_SERVER"),
+                      faults = Peer("KORV_FTP_FAULTS");
     const std::string dead = "127.0.0.1:" + std::to_string(RefusedPort());
     const FailedCase cases[] = {
-        { "urlget http://" + dead + "/ " + out, "Error opening URL \"http://" + dead + "/\"; error was:\r\n", 0 },
+        { "urlget http://" + dead + "/ " + out,
+          "Error opening URL \"http://" + dead + "/\"; error was:\r\n", 0 },
         { "urlget " + http + "/short/10000/5000 " + out,
-          "Error reading URL \"" + http + "/short/10000/5000\": the server sent 5000 of 10000 bytes and closed "
-          "the connection.\r\nWhat was received is in \"" + out + ".part\".", 5000 },
-        { "ftpget " + ftp + " korv wrong ten.bin " + out, "Error opening connection to \"127.0.0.1\"", 0 },
+          "Error reading URL \"" + http +
+              "/short/10000/5000\": the server sent 5000 of 10000 bytes and closed "
+              "the connection.\r\nWhat was received is in \"" +
+              out + ".part\".",
+          5000 },
+        { "ftpget " + ftp + " korv wrong ten.bin " + out,
+          "Error opening connection to \"127.0.0.1\"", 0 },
         { "ftpget " + ftp + " . . nothere.bin " + out, "Error opening file \"nothere.bin\"", 0 },
         { "ftpget " + faults + " . . short.bin " + out,
-          "Error reading file \"short.bin\": 5000 of 10000 bytes were received; the server said:\r\n426 "
-          "Connection closed; transfer aborted.\r\nWhat was received is in \"" + out + ".part\".", 5000 },
+          "Error reading file \"short.bin\": 5000 of 10000 bytes were received; the server "
+          "said:\r\n426 "
+          "Connection closed; transfer aborted.\r\nWhat was received is in \"" +
+              out + ".part\".",
+          5000 },
     };
     for (const FailedCase &c : cases) {
         Fetch fetch(c.typed);
@@ -103,11 +112,14 @@ TEST(Inet, AFullDiskIsReportedByBothCommands)
             ASSERT_TRUE(WriteFileText(out, oldText));
         }
         Tree before = Snapshot(dir);
-        for (const std::string &typed : { "urlget " + Peer("KORV_HTTP_URL") + "/pattern/2097152 " + out,
-                                          "ftpget " + Peer("KORV_FTP_SERVER") + " . . two-mib.bin " + out }) {
+        for (const std::string &typed :
+             { "urlget " + Peer("KORV_HTTP_URL") + "/pattern/2097152 " + out,
+               "ftpget " + Peer("KORV_FTP_SERVER") + " . . two-mib.bin " + out }) {
             Fetch fetch(typed);
             std::string text = fetch.Message().text;
-            EXPECT_EQ(text.rfind("Error writing file \"" + out + "\"; error was:\r\n", 0), 0u) << typed << "\n" << text;
+            EXPECT_EQ(text.rfind("Error writing file \"" + out + "\"; error was:\r\n", 0), 0u)
+                << typed << "\n"
+                << text;
             EXPECT_EQ(text.find("<unknown error>"), std::string::npos) << text;
             EXPECT_EQ(ExitWithin(fetch, 5000), 2u) << typed;
             EXPECT_EQ(Snapshot(dir), before) << typed;

@@ -28,7 +28,8 @@ TEST(Urlget, WritesTheBodyAsBinaryOrWithLineFeedsAsCrLf)
         Fetch fetch(std::string("urlget ") + c.switches + Url("/text.txt") + " " + out);
         EXPECT_EQ(fetch.Exit(), 0u) << c.switches;
         EXPECT_EQ(ReadFileText(out), c.expected) << c.switches;
-        EXPECT_EQ(fetch.LastText("Fetching "), "Fetching " + Url("/text.txt") + "\r\n18 of 18 bytes read");
+        EXPECT_EQ(fetch.LastText("Fetching "),
+                  "Fetching " + Url("/text.txt") + "\r\n18 of 18 bytes read");
     }
 }
 
@@ -38,10 +39,11 @@ TEST(Urlget, TheCancelBoxTellsEachStep)
     Fetch fetch("urlget " + Url("/text.txt") + " " + out);
     EXPECT_EQ(fetch.Exit(), 0u);
     std::string opening = "Opening " + Url("/text.txt");
-    EXPECT_EQ(fetch.Texts(), (std::vector<std::string>{ "urlget", opening,
-                                                        opening + "\r\nInitialising Internet library",
-                                                        opening + "\r\nOpening URL",
-                                                        "Fetching " + Url("/text.txt") + "\r\n18 of 18 bytes read" }));
+    EXPECT_EQ(
+        fetch.Texts(),
+        (std::vector<std::string>{ "urlget", opening, opening + "\r\nInitialising Internet library",
+                                   opening + "\r\nOpening URL",
+                                   "Fetching " + Url("/text.txt") + "\r\n18 of 18 bytes read" }));
 }
 
 /* Each 4 KiB block goes to the box as a text of its own, so the box shows
@@ -64,7 +66,7 @@ TEST(Urlget, ADisplayBoxShowsEachBlockUpToItsFirstNul)
 struct AuthCase {
     const char *operands;   /* after the URL */
     const char *body;       /* what the box or the file holds */
-    bool refused;           /* a 401, which a message names */
+    bool refused; /* a 401, which a message names */
 };
 
 TEST(Urlget, BasicAuthorisationOnlyWithUserAndPassword)
@@ -87,7 +89,10 @@ TEST(Urlget, BasicAuthorisationOnlyWithUserAndPassword)
         Fetch fetch("urlget " + Url("/auth/secret.txt") + operands);
         if (c.refused) {
             EXPECT_EQ(fetch.Message().text.rfind("The server answered \"401 Unauthorized\" for \"" +
-                                                 Url("/auth/secret.txt") + "\"; the page it sent is ", 0), 0u)
+                                                     Url("/auth/secret.txt") +
+                                                     "\"; the page it sent is ",
+                                                 0),
+                      0u)
                 << c.operands;
         }
         std::string body = toFile ? "" : fetch.BoxText("urlget");
@@ -120,14 +125,16 @@ TEST(Urlget, AnErrorStatusBodyIsWrittenAsItComesAndItsStatusShown)
 {
     std::string out = FreshDir("urlget_404") + "\\missing.txt";
     Fetch fetch("urlget " + Url("/missing") + " " + out);
-    EXPECT_EQ(fetch.Message().text, "The server answered \"404 Not Found\" for \"" + Url("/missing") +
-                                        "\"; the page it sent is in \"" + out + "\".");
+    EXPECT_EQ(fetch.Message().text,
+              "The server answered \"404 Not Found\" for \"" + Url("/missing") +
+                  "\"; the page it sent is in \"" + out + "\".");
     EXPECT_EQ(fetch.Exit(), 0u);
     EXPECT_EQ(ReadFileText(out), "no such page\n");
 
     Fetch shown("urlget " + Url("/missing"));
-    EXPECT_EQ(shown.Message().text, "The server answered \"404 Not Found\" for \"" + Url("/missing") +
-                                        "\"; the page it sent is shown.");
+    EXPECT_EQ(shown.Message().text,
+              "The server answered \"404 Not Found\" for \"" + Url("/missing") +
+                  "\"; the page it sent is shown.");
     EXPECT_EQ(shown.BoxText("urlget"), "no such page\n");
     EXPECT_EQ(shown.Exit(), 0u);
 }

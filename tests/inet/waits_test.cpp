@@ -19,8 +19,8 @@ static std::string Url(const std::string &path)
  * behind. */
 struct StageCase {
     std::string typed;
-    const char *title;      /* of the cancel box (and the display box) */
-    const char *stage;      /* a cancel box text that shows the stage, or "box": the display box is up */
+    const char *title; /* of the cancel box (and the display box) */
+    const char *stage; /* a cancel box text that shows the stage, or "box": the display box is up */
 };
 
 TEST(InetWaits, CancelEndsTheCommandWithinTwoSecondsAtEveryStage)
@@ -55,7 +55,7 @@ TEST(InetWaits, CancelEndsTheCommandWithinTwoSecondsAtEveryStage)
 
 struct SilenceCase {
     std::string typed;
-    std::string message;    /* how the message begins */
+    std::string message; /* how the message begins */
 };
 
 TEST(InetWaits, ASilentPeerEndsTheCommandAfterTheTimeOut)
@@ -65,17 +65,21 @@ TEST(InetWaits, ASilentPeerEndsTheCommandAfterTheTimeOut)
     const std::string faults = Peer("KORV_FTP_FAULTS");
     const SilenceCase cases[] = {
         { "urlget " + Url("/stall/header") + " " + out,
-          "Error opening URL \"" + Url("/stall/header") + "\"; error was:\r\nThe server sent nothing for 2 "
-          "seconds." },
+          "Error opening URL \"" + Url("/stall/header") +
+              "\"; error was:\r\nThe server sent nothing for 2 "
+              "seconds." },
         { "urlget " + Url("/stall/body") + " " + out,
-          "Error reading URL \"" + Url("/stall/body") + "\"; error was:\r\nThe server sent nothing for 2 "
-          "seconds after " },
+          "Error reading URL \"" + Url("/stall/body") +
+              "\"; error was:\r\nThe server sent nothing for 2 "
+              "seconds after " },
         { "ftpget " + faults + " stall x ten.bin " + out,
-          "Error opening connection to \"127.0.0.1\"; error was:\r\nThe server sent nothing for 2 seconds." },
+          "Error opening connection to \"127.0.0.1\"; error was:\r\nThe server sent nothing for 2 "
+          "seconds." },
         { "ftpget " + faults + " . . drop.bin " + out,
           "Error opening file \"drop.bin\"; error was:\r\nThe server sent nothing for 2 seconds." },
         { "ftpget " + faults + " . . stall.bin " + out,
-          "Error reading file \"stall.bin\"; error was:\r\nThe server sent nothing for 2 seconds after " },
+          "Error reading file \"stall.bin\"; error was:\r\nThe server sent nothing for 2 seconds "
+          "after " },
     };
     for (const SilenceCase &c : cases) {
         DWORD start = GetTickCount();
@@ -96,8 +100,11 @@ TEST(InetWaits, ARedirectLoopStopsAtTheLimitNamingTheLastAddress)
     for (const char *credentials : { "", " . korv s3cret" }) {
         Fetch fetch("urlget " + Url("/loop/0") + credentials);
         MsgBoxInfo message = fetch.Message();
-        EXPECT_EQ(message.text, "Error opening URL \"" + Url("/loop/0") + "\"; error was:\r\nMore than 10 "
-                                "redirections; the last one was to \"" + Url("/loop/11") + "\".")
+        EXPECT_EQ(message.text,
+                  "Error opening URL \"" + Url("/loop/0") +
+                      "\"; error was:\r\nMore than 10 "
+                      "redirections; the last one was to \"" +
+                      Url("/loop/11") + "\".")
             << credentials;
         EXPECT_EQ(ExitWithin(fetch, 5000), 2u) << credentials;
     }
@@ -116,7 +123,8 @@ TEST(InetWaits, FtpgetReportsTheServersReply)
     const std::string faults = Peer("KORV_FTP_FAULTS");
     const ReplyCase cases[] = {
         { "ftpget " + faults + " . . refused.bin " + out,
-          "Error opening file \"refused.bin\"; error was:\r\n550 refused.bin: permission denied by the server." },
+          "Error opening file \"refused.bin\"; error was:\r\n550 refused.bin: permission denied by "
+          "the server." },
         { "ftpget " + Peer("KORV_FTP_SERVER") + " . . nothere.bin " + out,
           "Error opening file \"nothere.bin\"; error was:\r\n550 " },
     };
@@ -129,7 +137,8 @@ TEST(InetWaits, FtpgetReportsTheServersReply)
     /* A dropped control connection: the system's reason, never "<unknown error>". */
     Fetch dropped("ftpget " + faults + " drop x ten.bin " + out);
     std::string text = dropped.Message().text;
-    EXPECT_EQ(text.rfind("Error opening connection to \"127.0.0.1\"; error was:\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Error opening connection to \"127.0.0.1\"; error was:\r\n", 0), 0u)
+        << text;
     EXPECT_EQ(text.find("<unknown error>"), std::string::npos) << text;
     EXPECT_EQ(ExitWithin(dropped, 5000), 2u);
 }

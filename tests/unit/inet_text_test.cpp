@@ -58,7 +58,8 @@ TEST(InetHeaders, CredentialsUpTo165CharactersFitAndLongerAreRefused)
     EXPECT_FALSE(Urlget_Headers(user.c_str(), std::string(65, 'p').c_str(), out, sizeof out));
     EXPECT_EQ(out[0], '\0') << "nothing of the credentials is left behind";
     EXPECT_FALSE(Urlget_Headers(std::string(300, 'u').c_str(), "p", out, sizeof out));
-    EXPECT_EQ(std::string(out, sizeof out), std::string(sizeof out, '\0')) << "the whole buffer is wiped";
+    EXPECT_EQ(std::string(out, sizeof out), std::string(sizeof out, '\0'))
+        << "the whole buffer is wiped";
 }
 
 struct SizeCase {
@@ -71,9 +72,15 @@ struct SizeCase {
 TEST(InetSizes, DecimalSizesUpTo64BitsAndNothingElse)
 {
     const SizeCase cases[] = {
-        { "10000", true, 10000 }, { " 0 ", true, 0 }, { "5368709120", true, 5368709120ULL },
-        { "18446744073709551615", true, ~0ULL }, { "18446744073709551616", false, 0 },
-        { "", false, 0 }, { "12x", false, 0 }, { "-1", false, 0 }, { "1 2", false, 0 },
+        { "10000", true, 10000 },
+        { " 0 ", true, 0 },
+        { "5368709120", true, 5368709120ULL },
+        { "18446744073709551615", true, ~0ULL },
+        { "18446744073709551616", false, 0 },
+        { "", false, 0 },
+        { "12x", false, 0 },
+        { "-1", false, 0 },
+        { "1 2", false, 0 },
     };
     for (const SizeCase &c : cases) {
         unsigned long long size = 7;
@@ -89,9 +96,17 @@ TEST(InetSizes, DecimalSizesUpTo64BitsAndNothingElse)
 
 TEST(InetSizes, OnlyA2xxReplySaysTheTransferCompleted)
 {
-    const struct { const char *reply; bool complete; } cases[] = {
-        { "226 Transfer complete.", true }, { "250-Done", true }, { "426 Connection closed; transfer aborted.", false },
-        { "451 Local error", false }, { "", false }, { "22", false }, { "2xx ok", false },
+    const struct {
+        const char *reply;
+        bool complete;
+    } cases[] = {
+        { "226 Transfer complete.", true },
+        { "250-Done", true },
+        { "426 Connection closed; transfer aborted.", false },
+        { "451 Local error", false },
+        { "", false },
+        { "22", false },
+        { "2xx ok", false },
     };
     for (const auto &c : cases)
         EXPECT_EQ(Ftp_IsCompletion(c.reply), c.complete) << c.reply;
