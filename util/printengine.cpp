@@ -1,6 +1,7 @@
 /*
  * The print engine: plain text line by line in 10-point Courier, tab stops
- * every eight characters, margins of a tenth of the page (at most an
+ * every eight characters (tabs become blanks, so that the columns are the
+ * font's own whatever its metrics say), margins of a tenth of the page (at most an
  * inch), a new page at each form feed, and a modeless progress dialog
  * whose Cancel abandons the job.  Every library that prints links this
  * module with printabort.rc and exports PrintAbortProc and
@@ -20,7 +21,10 @@
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 #define PRINT_CAPTION "Print"
-#define PRINT_TAB_STOPS 32
+#define PRINT_TAB_WIDTH 8
+/* The most characters of one line that are drawn, tabs expanded: a page of
+ * 10-point Courier is well under 200 characters wide. */
+#define PRINT_LINE_CHARS 1024
 
 /* Module-wide on purpose: a job runs from PrintBegin to PrintEnd on one
  * thread, and one job at a time in each module that carries the engine.
@@ -39,8 +43,7 @@ static struct {
     bool pageOpen;
     int page;
     int line, left, top, bottom;
-    int lineHeight, charWidth;
-    int tabs[PRINT_TAB_STOPS];
+    int lineHeight;
 } job;
 
 static void Print_Message(HWND owner, const char *text, UINT icon)
@@ -114,7 +117,7 @@ static bool Print_CreateFont(HWND owner)
     return true;
 }
 
-/* Line height, character width, tab stops and margins for the printer. */
+/* Line height and margins for the printer. */
 static void Print_Measure(void)
 {
     TEXTMETRICA tm;
@@ -122,9 +125,6 @@ static void Print_Measure(void)
     GetTextMetricsA(job.dc, &tm);
     SelectObject(job.dc, previous);
     job.lineHeight = tm.tmHeight + tm.tmExternalLeading;
-    job.charWidth = tm.tmAveCharWidth;
-    for (int i = 0; i < PRINT_TAB_STOPS; i++)
-        job.tabs[i] = i * 8 * job.charWidth;
 
     int width = GetDeviceCaps(job.dc, HORZRES), height = GetDeviceCaps(job.dc, VERTRES);
     job.left = std::min(width / 10, GetDeviceCaps(job.dc, LOGPIXELSX));
@@ -198,6 +198,26 @@ int PrintNewPage(void)
     return 1;
 }
 
+/* The line with each tab replaced by blanks up to the next multiple of
+ * PRINT_TAB_WIDTH characters, cut at PRINT_LINE_CHARS; its length.  Tab
+ * stops measured in the font's average width (TabbedTextOutA) miss the
+ * character columns wherever the printer draws the glyphs narrower or
+ * wider than the metrics say, as Ghostscript's URW fonts do. */
+static int Print_ExpandTabs(const char *text, char *out)
+{
+    int length = 0;
+    for (; *text && length < PRINT_LINE_CHARS; text++) {
+        if (*text != '\t') {
+            out[length++] = *text;
+            continue;
+        }
+        do
+            out[length++] = ' ';
+        while (length % PRINT_TAB_WIDTH != 0 && length < PRINT_LINE_CHARS);
+    }
+    return length;
+}
+
 int PrintLine(const char *text)
 {
     if (!Print_IsJobThread() || job.cancelled)
@@ -207,11 +227,12 @@ int PrintLine(const char *text)
         return 0;
     if (job.line >= job.bottom && !PrintNewPage())
         return 0;
-    if (text[0] == '\f')
+    if (text[0] == '\f') {
         job.line = job.bottom;  /* the next line starts a new page */
-    else
-        TabbedTextOutA(job.dc, job.left, job.line, text, (int)strlen(text),
-                       PRINT_TAB_STOPS, job.tabs, job.left);
+    } else {
+        char line[PRINT_LINE_CHARS];
+        TextOutA(job.dc, job.left, job.line, line, Print_ExpandTabs(text, line));
+    }
     job.line += job.lineHeight;
     return 1;
 }

@@ -104,13 +104,13 @@ static PdfDocument PrintLines(const std::vector<std::string> &lines,
 }
 
 /* What the engine reads of the PDF printer, in points from the paper's top
- * left: the line height and character width of the 10-point Courier that
- * the printer's fonts give, and the margins, a tenth of the printable area
- * and at most an inch, behind the printer's unprintable edge.  The font
- * packages of the machine decide which face stands in for Courier, so every
- * expectation about where a line falls is taken from here. */
+ * left: the line height of the 10-point Courier that the printer's fonts
+ * give, and the margins, a tenth of the printable area and at most an
+ * inch, behind the printer's unprintable edge.  The font packages of the
+ * machine decide which face stands in for Courier, so every expectation
+ * about where a line falls is taken from here. */
 struct PdfPrinterMetrics {
-    double lineHeight = 0, charWidth = 0, left = 0, top = 0;
+    double lineHeight = 0, left = 0, top = 0;
     int linesPerPage = 0;
 };
 
@@ -146,7 +146,6 @@ static PdfPrinterMetrics ReadPdfPrinterMetrics()
     /* A page takes lines while the next one starts above the bottom margin. */
     m.linesPerPage = (height - 2 * top + lineHeight - 1) / lineHeight;
     m.lineHeight = lineHeight * 72.0 / dpiY;
-    m.charWidth = tm.tmAveCharWidth * 72.0 / dpiX;
     m.left = (GetDeviceCaps(dc, PHYSICALOFFSETX) + left) * 72.0 / dpiX;
     m.top = (GetDeviceCaps(dc, PHYSICALOFFSETY) + top) * 72.0 / dpiY;
     DeleteDC(dc);
@@ -212,8 +211,9 @@ TEST_F(Print, TwoAndAHalfPagesOfLinesAreThreeNumberedPages)
     EXPECT_EQ(labels, std::vector<std::string>({ "Page 1", "Page 2", "Page 3" }));
 }
 
-/* Tabs stop every eight character widths from the left margin (a word
- * that touches the next one would be read back as one). */
+/* Tabs stop every eight characters from the left margin, on the columns
+ * of the glyphs the printer really draws, whatever the font's metrics say
+ * (a word that touches the next one would be read back as one). */
 TEST_F(Print, TabsAlignToEightCharacterColumns)
 {
     PdfDocument doc = PrintLines({ "12345678", "\tA", "123456\tB", "12345678\tC", "x\ty\tZ" });
@@ -228,10 +228,9 @@ TEST_F(Print, TabsAlignToEightCharacterColumns)
         return lround(a.yMax) != lround(b.yMax) ? a.yMax < b.yMax : a.xMin < b.xMin;
     });
     ASSERT_EQ(w.size(), sizeof expected / sizeof expected[0]);
-    /* The stops are counted in the font's average character width, whole
-     * printer dots. */
-    const double column = ReadPdfPrinterMetrics().charWidth, left = w[0].xMin;
-    EXPECT_NEAR((w[0].xMax - w[0].xMin) / 8, column, 0.1);
+    /* One column is one printed character of the fixed-pitch font: an
+     * eighth of the first line's eight characters. */
+    const double column = (w[0].xMax - w[0].xMin) / 8, left = w[0].xMin;
     for (size_t i = 0; i < w.size(); i++) {
         EXPECT_EQ(w[i].text, expected[i].text);
         EXPECT_NEAR(w[i].xMin, left + expected[i].column * column, 0.5) << w[i].text;
