@@ -13,6 +13,7 @@
 #include <string.h>
 #include "korvutil.h"
 #include "korvfmt.h"
+#include "cmdline.h"
 #include "guard.h"
 #include "libnames.h"
 #include "parse.h"
@@ -333,6 +334,24 @@ static int Command_Start(CommandProc proc, CommandRecord *record)
     return 0;
 }
 
+/* The parameters of the program started for an unknown word: the tail,
+ * except where the word was typed in quotes (a program path with blanks):
+ * the tail begins at the first blank even inside the quotes, so the text
+ * behind the closing quote is taken instead. */
+static const char *Launch_Parameters(const char *typed, const CommandRecord *record)
+{
+    while (*typed == ' ')
+        typed++;
+    CmdlineSpan span = Cmdline_Span(typed, 0);
+    if (span.quote == '\0' || span.end - span.begin != strlen(record->argv[0]) ||
+        strncmp(typed + span.begin, record->argv[0], span.end - span.begin) != 0)
+        return record->tail;
+    const char *rest = typed + span.next;
+    while (*rest == ' ')
+        rest++;
+    return rest;
+}
+
 void DispatchCommand(const char *typed)
 {
     if (!table.ready)
@@ -368,6 +387,6 @@ void DispatchCommand(const char *typed)
 
     char directory[MAX_PATH];
     Launch_Directory(record->argv[0], directory, sizeof directory);
-    UtilsLaunchApp(record->argv[0], record->tail, directory, 0, 0, 0);
+    UtilsLaunchApp(record->argv[0], Launch_Parameters(typed, record), directory, 0, 0, 0);
     Library_FreeRecord(record);
 }

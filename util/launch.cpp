@@ -110,13 +110,17 @@ static void Launch_ReportFailure(const char *program, DWORD error)
 static DWORD WINAPI Launch_Thread(LPVOID parameter)
 {
     LaunchRequest *request = (LaunchRequest *)parameter;
-    char commandLine[2 * LAUNCH_FIELD_SIZE];
+    /* Both fields, two quotes, the blank between them and the terminator. */
+    char commandLine[2 * LAUNCH_FIELD_SIZE + 2];
     char directory[LAUNCH_FIELD_SIZE];
 
-    if (request->parameters[0] != '\0')
-        _snprintf(commandLine, sizeof commandLine, "%s %s", request->program, request->parameters);
-    else
-        _snprintf(commandLine, sizeof commandLine, "%s", request->program);
+    /* A program name with a blank is quoted: the system would otherwise
+     * try the text before the blank first, and C:\Tools\My Tools\real.exe
+     * would start a C:\Tools\My.exe that happened to be there. */
+    const char *quote =
+        strpbrk(request->program, " \t") && !strchr(request->program, '"') ? "\"" : "";
+    _snprintf(commandLine, sizeof commandLine, "%s%s%s%s%s", quote, request->program, quote,
+              request->parameters[0] != '\0' ? " " : "", request->parameters);
     commandLine[sizeof commandLine - 1] = '\0';
     Launch_WorkingDirectory(request->program, request->directory, directory);
 

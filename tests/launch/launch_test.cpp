@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "hostrun.h"
 #include "korvtest.h"
 #include "korvutil.h"
 
@@ -250,6 +251,67 @@ TEST(LaunchApp, MissingProgramShowsTheSystemsText)
         EXPECT_NE(UtilsLaunchApp(name, "-x", NULL, 0, 0, 0), 0) << "the launch itself starts";
         EXPECT_EQ(TakeMessage(),
                   std::string("Error launching ") + name + ":\r\n" + SystemText(ERROR_FILE_NOT_FOUND));
+    }
+}
+
+/* A program in a folder whose name has a blank, and a decoy where the
+ * text before the blank leads: C:\korvtest\blank\My.exe beside the folder
+ * C:\korvtest\blank\My Tools.  Both are copies of the probe, which names
+ * its own path in its report. */
+struct BlankPath {
+    std::string real, decoy;
+    BlankPath()
+    {
+        std::string dir = FreshDir("blank");
+        CreateDirectoryA((dir + "\\My Tools").c_str(), NULL);
+        real = dir + "\\My Tools\\real.exe";
+        decoy = dir + "\\My.exe";
+        EXPECT_TRUE(CopyFileA(ProbePath().c_str(), real.c_str(), FALSE));
+        EXPECT_TRUE(CopyFileA(ProbePath().c_str(), decoy.c_str(), FALSE));
+    }
+};
+
+/* The report of the program that the call started: the named one, never
+ * the decoy. */
+static void ExpectRealStarted(const BlankPath &path, Report r, const std::string &how)
+{
+    ASSERT_EQ(r.count("done"), 1u) << how << ": nothing started";
+    EXPECT_EQ(Upper(r["module"]), Upper(path.real)) << how;
+    EXPECT_NE(Upper(r["module"]), Upper(path.decoy)) << how << ": the decoy ran";
+    /* The quoted program, then its parameters (start leads them with a
+     * blank of its own). */
+    std::string quoted = "\"" + path.real + "\" ", cmdline = r["cmdline"];
+    EXPECT_EQ(cmdline.substr(0, quoted.size()), quoted) << how;
+    EXPECT_EQ(cmdline.substr(cmdline.find_first_not_of(' ', quoted.size())), "-x") << how;
+}
+
+TEST(LaunchApp, AProgramPathWithABlankStartsThatProgramNeverTheOneBeforeTheBlank)
+{
+    BlankPath path;
+    Probe app;
+    ASSERT_NE(UtilsLaunchApp(path.real.c_str(), "-x", NULL, 0, 0, 0), 0);
+    ExpectRealStarted(path, app.Wait(), "UtilsLaunchApp");
+
+    /* Through the shell's "open", whose command line is the shell's own. */
+    Probe shell;
+    UtilsLaunch(NULL, path.real.c_str(), "-x", NULL, 0, 0, 0);
+    Report r = shell.Wait();
+    ASSERT_EQ(r.count("done"), 1u) << "UtilsLaunch: nothing started";
+    EXPECT_EQ(Upper(r["module"]), Upper(path.real)) << "UtilsLaunch";
+}
+
+/* What a user types: the program as an unknown command word and through
+ * start, each in quotes, in the real host with the real basic library. */
+TEST(LaunchFromTheHost, AQuotedProgramPathWithABlankStartsThatProgramWithItsParameters)
+{
+    BlankPath path;
+    Probe probe; /* armed before the host starts: it inherits the variables */
+    HostRun host("korvapi.dll");
+    ASSERT_TRUE(host.Start(""));
+    for (std::string typed : { "\"" + path.real + "\" -x", "start \"" + path.real + "\" -x" }) {
+        DeleteFileA(probe.out.c_str());
+        host.Enter(typed);
+        ExpectRealStarted(path, probe.Wait(), typed);
     }
 }
 

@@ -1,7 +1,7 @@
 /*
  * A program for the launcher's tests: writes what it was started with to
  * the file named by KORV_PROBE_OUT, one "key=value" line each: its command
- * line, working directory, show state and the variables
+ * line, its own path, working directory, show state and the variables
  * named (comma-separated) in KORV_PROBE_VARS, then "done".  The file
  * appears whole (written aside, then renamed).
  */
@@ -30,6 +30,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 1;
 
     WriteLine(file, "cmdline", GetCommandLineA());
+    GetModuleFileNameA(NULL, value, sizeof value);
+    WriteLine(file, "module", value);
     GetCurrentDirectoryA(sizeof value, value);
     WriteLine(file, "cwd", value);
     STARTUPINFOA startup;
