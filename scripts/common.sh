@@ -86,3 +86,65 @@ korv_make_prefix() {
     WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     WINEPREFIX=$prefix wineserver -w
 }
+
+# The font packages that much desktop software brings along: Ghostscript's
+# URW base fonts (with ImageMagick), DejaVu's extra faces and Liberation.
+# Which of them a machine has changes the faces Wine picks for "Courier" or
+# "MS Sans Serif", and so what is printed and how wide a text is.  The
+# DejaVu core faces are on every machine (fontconfig itself needs them).
+KORV_COMMON_FONTS=(fonts-urw-base35 fonts-dejavu-extra fonts-liberation fonts-liberation2)
+
+# KORV_FONTS chooses the fonts a run sees, without installing or removing a
+# package: unset, the machine's own; "plain", none of the common font
+# packages (their folders hidden behind empty mounts), as on a machine with
+# nothing but what the test command installs; "common", all of them (those
+# the machine lacks unpacked from their .deb into the build folder and laid
+# over /usr/share/fonts, where fontconfig and so Wine find them).  The
+# calling script is started again in a mount namespace of its own for this,
+# so the machine and other runs on it keep their fonts.  Arguments: the
+# script and its arguments.
+korv_choose_fonts() {
+    case "${KORV_FONTS:-}" in
+        "") return 0 ;;
+        plain | common) ;;
+        *) echo "KORV_FONTS is plain, common or unset" >&2; exit 2 ;;
+    esac
+    if [ -z "${KORV_FONTS_NAMESPACE:-}" ]; then
+        [ "$(id -u)" = 0 ] || { echo "KORV_FONTS needs root for its mount namespace" >&2; exit 1; }
+        KORV_FONTS_NAMESPACE=1 exec unshare -m --propagation private "$BASH" "$@"
+    fi
+    local pkg dir lower= fonts='\.(ttf|otf|t1|pfb|pfa|afm)$'
+    for pkg in "${KORV_COMMON_FONTS[@]}"; do
+        if dpkg -s "$pkg" >/dev/null 2>&1; then
+            [ "$KORV_FONTS" = plain ] || continue
+            # A folder of the package's own is hidden whole; in a folder
+            # that it shares (DejaVu's extra and core faces) only its files.
+            dpkg -L "$pkg" | grep -E "$fonts" | xargs -r -n1 dirname | sort -u |
+                while read -r dir; do
+                    if [ -z "$(comm -23 <(ls "$dir" | grep -E "$fonts" | sort) <(dpkg -L "$pkg" | sed -n "s|^$dir/||p" | sort))" ]; then
+                        mount -t tmpfs -o size=64k,mode=0755 korvex-nofonts "$dir"
+                    else
+                        dpkg -L "$pkg" | grep "^$dir/[^/]*$" | grep -E "$fonts" | xargs -r -n1 mount --bind /dev/null
+                    fi
+                done
+        elif [ "$KORV_FONTS" = common ]; then
+            dir=$KORV_BUILD/fonts/$pkg
+            if [ ! -d "$dir/usr/share/fonts" ]; then
+                korv_log "unpacking $pkg into $dir"
+                rm -rf "$dir" && mkdir -p "$dir/deb"
+                (cd "$dir/deb" && apt-get download -qq "$pkg" >/dev/null) &&
+                    dpkg -x "$dir"/deb/*.deb "$dir" ||
+                    { echo "cannot unpack $pkg" >&2; exit 1; }
+            fi
+            lower+=$dir/usr/share/fonts:
+        fi
+    done
+    if [ -n "$lower" ]; then
+        mount -t overlay korvex-fonts -o "lowerdir=${lower}/usr/share/fonts" /usr/share/fonts
+    fi
+    # Font caches of this run's own: the machine's would still list what is
+    # hidden, and the user's home stays untouched.
+    mount -t tmpfs -o size=16m,mode=0755 korvex-fontcache /var/cache/fontconfig
+    export XDG_CACHE_HOME=$KORV_BUILD/fonts-cache-$KORV_FONTS
+    korv_log "fonts: $KORV_FONTS (${KORV_COMMON_FONTS[*]})"
+}

@@ -2,9 +2,11 @@
 # Builds Korvex and runs every test: the Win32 build under Wine on a virtual
 # display in a prefix of its own, and the window-free logic natively with
 # the address and undefined-behaviour sanitizers.
-# Extra arguments go to ctest (for example -R MsgBox).
+# Extra arguments go to ctest (for example -R MsgBox).  KORV_FONTS=plain or
+# common runs it with none or all of the common font packages (common.sh).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
+korv_choose_fonts "$0" "$@"
 
 # clang and its libFuzzer runtime build the fuzz targets.
 korv_install "${KORV_PEER_PACKAGES[@]}" clang libclang-rt-14-dev
