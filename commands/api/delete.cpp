@@ -122,13 +122,20 @@ static bool Delete_Walk(DeleteRun &run, const char *pattern)
         } while (find.Next());
     }
     if (run.recurse) {
-        FindLoop find(pattern);
+        FindLoop find(pattern, true);
         if (find.Found()) do {
             if (!find.IsDirectory() || !find.Passes(run.mask) || find.IsDots())
                 continue;
             char path[API_PATH_SIZE];
-            if (!Api_EntryPath("Delete", pattern, find.data.cFileName, path) ||
-                !Delete_Directory(run, path) || run.report.Cancelled())
+            if (!Api_EntryPath("Delete", pattern, find.data.cFileName, path))
+                return false;
+            /* A directory link is left as it is: removing it could remove
+             * the folder it points to (see FindLoop). */
+            if (find.IsLink()) {
+                run.report.Add("Skipped directory link %s\r\n", path);
+                continue;
+            }
+            if (!Delete_Directory(run, path) || run.report.Cancelled())
                 return false;
         } while (find.Next());
     }

@@ -405,13 +405,20 @@ static bool Transfer_Tree(TransferRun &run, const char *source, const char *targ
 /* One level; false when the walk is to end. */
 static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const char *targetPattern)
 {
-    FindLoop find(sourcePattern);
+    FindLoop find(sourcePattern, true);
     if (find.Found()) do {
         if (find.IsDots() || !find.Passes(run.mask))
             continue;
         char source[API_PATH_SIZE], target[API_PATH_SIZE];
-        if (!Api_EntryPath(run.texts.title, sourcePattern, find.data.cFileName, source) ||
-            !Api_TargetName(run.texts.title, sourcePattern, source, targetPattern, target))
+        if (!Api_EntryPath(run.texts.title, sourcePattern, find.data.cFileName, source))
+            return false;
+        /* Nothing is copied or moved through a directory link: it stays,
+         * and the report says so. */
+        if (find.IsLink()) {
+            run.report.Add("Skipped directory link %s\r\n", source);
+            continue;
+        }
+        if (!Api_TargetName(run.texts.title, sourcePattern, source, targetPattern, target))
             return false;
         bool ok = find.IsDirectory() ? Transfer_Tree(run, source, target)
                                      : Transfer_File(run, source, target, find.data);
@@ -428,7 +435,7 @@ static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const cha
  * the walk would meet its own copies until the path limit.  The tree is
  * the source directory, or with -d the directory of a source pattern; the
  * place written to is the target itself, or the directory of a target
- * pattern.  Compared as full paths in one case and one spelling. */
+ * pattern.  Compared by identity, whatever the spelling of either. */
 static bool Transfer_IntoItself(const char *source, bool sourceIsDirectory, DWORD mask, const char *target)
 {
     char root[API_PATH_SIZE], place[API_PATH_SIZE];
@@ -442,10 +449,7 @@ static bool Transfer_IntoItself(const char *source, bool sourceIsDirectory, DWOR
         PathDirectory(target, place, sizeof place);
     else
         lstrcpynA(place, target, sizeof place);
-    char rootSpelt[2 * API_PATH_SIZE], placeSpelt[2 * API_PATH_SIZE];
-    Api_ComparablePath(root, rootSpelt);
-    Api_ComparablePath(place, placeSpelt);
-    return PathIsWithin(rootSpelt, placeSpelt) != 0;
+    return Api_InsideTree(place, root);
 }
 
 DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)

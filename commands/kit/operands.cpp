@@ -128,29 +128,39 @@ int Api_TargetName(const char *command, const char *sourcePattern, const char *s
     return 1;
 }
 
-void Api_ComparablePath(const char *path, char *out)
+/* A file's or folder's identity: its volume's serial number and its file
+ * index; false when it cannot be opened. */
+static bool Operands_Identity(const char *path, BY_HANDLE_FILE_INFORMATION *info)
 {
-    /* The long form of the longest part that exists, then the rest as it
-     * stands, all in upper case. */
-    char head[API_PATH_SIZE], work[2 * API_PATH_SIZE];
-    lstrcpynA(head, path, sizeof head);
-    size_t kept = strlen(head);
+    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool known = GetFileInformationByHandle(handle, info) != 0;
+    CloseHandle(handle);
+    return known;
+}
+
+bool Api_InsideTree(const char *inner, const char *outer)
+{
+    BY_HANDLE_FILE_INFORMATION root, here;
+    if (!Operands_Identity(outer, &root))
+        return false;
+    char path[API_PATH_SIZE];
+    lstrcpynA(path, inner, sizeof path);
     for (;;) {
-        DWORD length = GetLongPathNameA(head, work, API_PATH_SIZE);
-        if (length > 0 && length < API_PATH_SIZE) {
-            lstrcpynA(work + length, path + kept, (int)(sizeof work - length));
-            break;
-        }
-        char *slash = strrchr(head, '\\');
-        if (slash == NULL) {
-            lstrcpynA(work, path, sizeof work);
-            break;
-        }
-        *slash = '\0';
-        kept = (size_t)(slash - head);
+        if (Operands_Identity(path, &here) && here.dwVolumeSerialNumber == root.dwVolumeSerialNumber &&
+            here.nFileIndexHigh == root.nFileIndexHigh && here.nFileIndexLow == root.nFileIndexLow)
+            return true;
+        /* Up one folder; a root ("C:\", "\") ends the climb. */
+        char *slash = strrchr(path, '\\');
+        if (slash == NULL || slash[1] == '\0')
+            return false;
+        if (slash == path || slash[-1] == ':')
+            slash[1] = '\0';
+        else
+            *slash = '\0';
     }
-    lstrcpynA(out, work, 2 * API_PATH_SIZE);
-    CharUpperBuffA(out, (DWORD)strlen(out));
 }
 
 bool Api_Gone(const char *path)

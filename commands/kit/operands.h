@@ -22,9 +22,12 @@ int Api_CheckNotDevice(const char *command, const char *path);
  * message (the patterns do not match, or the result is too long). */
 int Api_TargetName(const char *command, const char *sourcePattern, const char *source,
                    const char *targetPattern, char *out);
-/* The path as two spellings of one entry compare: the long names of what
- * exists, upper case; out has room for 2 * API_PATH_SIZE characters. */
-void Api_ComparablePath(const char *path, char *out);
+/* True when inner is the folder outer or lies anywhere inside it, however
+ * either is spelt (8.3 names, another drive letter or Z:\ for the same
+ * place): folders are compared by identity, the volume serial number and
+ * file index of the deepest part of inner that exists and of each folder
+ * above it.  False when outer does not exist. */
+bool Api_InsideTree(const char *inner, const char *outer);
 /* True when nothing is left at the path: a delete or move that the system
  * reported done is counted only then.  Else false with the last error
  * ERROR_ACCESS_DENIED. */

@@ -77,6 +77,23 @@ void Api_LowerCaseMap(unsigned char map[256])
     CharLowerBuffA((char *)map + 1, 255);
 }
 
+FindLoop::FindLoop(const char *pattern, bool links) : withLinks(links)
+{
+    handle = FindFirstFileA(pattern, &data);
+    if (handle != INVALID_HANDLE_VALUE && !withLinks && IsLink() && !Next()) {
+        FindClose(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+}
+
+bool FindLoop::Next()
+{
+    while (FindNextFileA(handle, &data))
+        if (withLinks || !IsLink())
+            return true;
+    return false;
+}
+
 bool FindLoop::IsDots() const
 {
     const char *n = data.cFileName;

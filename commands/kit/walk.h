@@ -11,21 +11,40 @@
 
 #define API_RHS_ATTRIBUTES (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)
 
-/* One FindFirstFileA/FindNextFileA loop, closed on every way out. */
+/* True for the attributes of a directory link (see FindLoop). */
+static inline bool Api_IsDirectoryLink(DWORD attributes)
+{
+    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
+}
+
+/* One FindFirstFileA/FindNextFileA loop, closed on every way out.
+ *
+ * A directory link (a directory entry with the reparse-point attribute: a
+ * junction or symbolic link, under Wine a Unix symbolic link, 0x410) is
+ * passed over unless the loop is asked for links: no walk enters one, so
+ * nothing outside the tree is ever listed, changed or removed through it.
+ * Under Wine 8 every call on such an entry acts on the folder it points to
+ * (RemoveDirectoryA removes that folder when it is empty, MoveFileA moves
+ * it, FILE_FLAG_OPEN_REPARSE_POINT is not honoured), so a command that
+ * asks for links only reports them and leaves them where they are. */
 struct FindLoop {
     HANDLE handle;
     WIN32_FIND_DATAA data;
-    explicit FindLoop(const char *pattern) { handle = FindFirstFileA(pattern, &data); }
+    explicit FindLoop(const char *pattern, bool withLinks = false);
     ~FindLoop() { if (handle != INVALID_HANDLE_VALUE) FindClose(handle); }
     FindLoop(const FindLoop &) = delete;
     FindLoop &operator=(const FindLoop &) = delete;
     bool Found() const { return handle != INVALID_HANDLE_VALUE; }
-    bool Next() { return FindNextFileA(handle, &data) != 0; }
+    bool Next();
     bool IsDots() const;
     bool IsDirectory() const { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    bool IsLink() const { return Api_IsDirectoryLink(data.dwFileAttributes); }
     /* The attribute filter: a directory, hidden or system entry passes
      * only when the mask holds that attribute. */
     bool Passes(DWORD mask) const { return UtilsAttributesMatch(data.dwFileAttributes, mask) != 0; }
+private:
+    bool withLinks;
 };
 
 /* The operand at index as a pattern: prepared, "\*.*" added when it names

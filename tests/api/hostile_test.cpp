@@ -264,7 +264,8 @@ TEST(HostileDirectory, CdMdAndRdKeepToThePathLimitAndCreateNoDevice)
 }
 
 /* A tree written inside itself would meet its own copies until the path
- * limit: refused before anything is written, however the paths are spelt. */
+ * limit: refused before anything is written, however the paths are spelt
+ * (folders are told apart by identity, not by their names). */
 TEST(HostileTree, ATreeIsNeverCopiedOrMovedIntoItself)
 {
     WriteSettings("");
@@ -287,6 +288,11 @@ TEST(HostileTree, ATreeIsNeverCopiedOrMovedIntoItself)
         { "copy -d " + lower + "\\*.* " + s + "\\SUB\\new",
           "Command COPY: Cannot copy " + lower + "\\*.* into " + s + "\\SUB\\new" + inside },
         { "move -w0 " + s + "\\. " + s + "\\sub\\..\\x", "Command MOVE: Cannot move " + s + " into " + s + "\\x" + inside },
+        /* The same folder through Z:, the Unix root. */
+        { "copy -d " + ZSpelling(s) + " " + s + "\\sub",
+          "Command COPY: Cannot copy " + ZSpelling(s) + " into " + s + "\\sub\\S" + inside },
+        { "move \"" + spaced + "\" " + shortName + "\\sub\\x",
+          "Command MOVE: Cannot move " + spaced + " into " + shortName + "\\sub\\x" + inside },
         { std::string("copy ") + shortName + " \"" + spaced + "\\sub\"",
           "Command COPY: Cannot copy " + std::string(shortName) + " into " + spaced + "\\sub\\" +
           std::string(strrchr(shortName, '\\') + 1) + inside },

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+#include "apitest.h"
+
+using namespace korvtest;
+using namespace apitest;
+
+/* A directory link inside a tree is a leaf: no command walks through it to
+ * the folder it points to.  Under Wine every call on the link acts on that
+ * folder, so delete, copy and move leave the link where it is and say so;
+ * attrib neither enters nor changes it. */
+TEST(ApiLinks, NoFileCommandReachesTheFolderALinkPointsTo)
+{
+    struct LinkCase {
+        std::string typed;          /* after the command word: the tree T, the target D */
+        const char *title;
+        int messages;               /* the tree that keeps its link cannot be removed */
+        bool linkLine;              /* "Skipped directory link ..." in the report */
+    };
+    const LinkCase cases[] = {
+        { "del -d -w0 T", "Delete", 1, true },
+        { "move -d -w0 T D", "Move", 1, true },
+        { "copy -d -w0 T D", "Copy", 0, true },
+        { "attrib -d -h+ -r+ T\\*.*", "Attribute", 0, false },
+    };
+    WriteSettings("");
+    int folder = 0;
+    for (const LinkCase &c : cases) {
+        /* A folder each: a link is not something FreshDir can clear. */
+        std::string dir = FreshDir("api_links" + std::to_string(folder++));
+        std::string outside = Path(dir, "outside"), tree = Path(dir, "T");
+        MakeDir(outside);
+        MakeFile(Path(outside, "outer.txt"), 5);
+        MakeDir(Path(outside, "deep"));
+        MakeFile(Path(outside, "deep\\outer2.txt"), 6);
+        MakeDir(tree);
+        MakeFile(Path(tree, "a.txt"), 1);
+        MakeDir(Path(tree, "sub"));
+        MakeFile(Path(tree, "sub\\b.txt"), 2);
+        ASSERT_TRUE(MakeDirLink(Path(tree, "link"), outside));
+        ASSERT_EQ(Attributes(Path(tree, "link")) & 0x410u, 0x410u);
+        Tree before = Snapshot(outside);
+
+        SetCurrentDirectoryA(dir.c_str());
+        const std::string &typed = c.typed;
+        Command command(typed);
+        std::vector<std::string> texts;
+        EXPECT_EQ(command.MessagesUntilBox(c.title, &texts), c.messages) << typed;
+        std::string text = command.BoxText(c.title);
+        EXPECT_EQ(command.Exit(), 0u) << typed;
+        EXPECT_EQ(Snapshot(outside), before) << typed << "\n" << text;
+        EXPECT_EQ(Attributes(outside), FILE_ATTRIBUTE_DIRECTORY) << typed;
+        EXPECT_EQ(CountOf(text, "outer"), 0) << typed << "\n" << text;
+        EXPECT_EQ(HasLine(text, "Skipped directory link " + Path(tree, "link")), c.linkLine)
+            << typed << "\n" << text;
+        EXPECT_EQ(Attributes(Path(tree, "link")) & 0x410u, 0x410u) << typed;
+        SetCurrentDirectoryA("C:\\");
+    }
+}
