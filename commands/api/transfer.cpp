@@ -56,11 +56,11 @@ static bool Transfer_AskDirectory(TransferRun &run, const char *format, const ch
     return Transfer_Ask(run, text, 2) > 0;
 }
 
-static bool Transfer_MakeDirectory(TransferRun &run, const char *path)
+/* attributes: the target's, or INVALID_FILE_ATTRIBUTES when it is new. */
+static bool Transfer_MakeDirectory(TransferRun &run, const char *path, DWORD attributes)
 {
     if (!Api_CheckNotDevice(run.texts.title, path))
         return false;
-    DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return true;
@@ -397,7 +397,14 @@ static bool Transfer_Tree(TransferRun &run, const char *source, const char *targ
         ReportPathTooLong(run.texts.title, sourceAll[0] ? target : source);
         return false;
     }
-    if (!Transfer_MakeDirectory(run, target) || !Transfer_Walk(run, sourceAll, targetAll))
+    /* A target folder that is a directory link would take the copies out
+     * of the target tree, to the folder it points to. */
+    DWORD existing = GetFileAttributesA(target);
+    if (Api_IsDirectoryLink(existing)) {
+        run.report.Add("Skipped directory link %s\r\n", target);
+        return true;
+    }
+    if (!Transfer_MakeDirectory(run, target, existing) || !Transfer_Walk(run, sourceAll, targetAll))
         return false;
     return !run.move || Transfer_RemoveSourceDirectory(run, source);
 }
