@@ -1,17 +1,12 @@
 /*
- * The copy and move walk.  A target file is written block by block; a
- * failed or cancelled transfer removes what it wrote, an existing target is
- * replaced only by a complete copy, and a moved source is deleted only
- * after its copy is complete.
+ * The copy and move walk.  Every target file is written by the utility
+ * library's new-file engine: a new target directly, an existing one beside
+ * it under a temporary name that takes its place only once complete, so a
+ * failed or cancelled copy leaves an old file exactly as it was and removes
+ * what it wrote; a moved source is deleted only after its copy is in place.
  */
 #include <string.h>
 #include "transfer.h"
-
-/* Blocks of 256 KiB: under Wine each read and write costs about as much as
- * copying 8 KiB, so larger blocks speed a large file up, while a block
- * that still fits a processor's cache beside the data being copied is
- * quicker than a 1 MiB one; the cancel box is still served every 50 ms. */
-#define TRANSFER_BLOCK (256 * 1024)
 
 struct TransferRun {
     const TransferTexts &texts;
@@ -23,10 +18,9 @@ struct TransferRun {
     bool readOnlyAgreed = false;    /* "Yes to &All" given for read-only targets */
     bool lastTargetExisted = false;
     int count = 0;
-    char *block = NULL;
+    unsigned __int64 copied = 0;    /* bytes of the file in progress that are written */
 
     TransferRun(const TransferTexts &t, bool m) : texts(t), move(m) {}
-    ~TransferRun() { if (block) HeapFree(GetProcessHeap(), 0, block); }
 };
 
 /* The confirm box: 1 go on, 0 skip the item, -1 the item fails.  "Yes to
@@ -133,148 +127,67 @@ static void Transfer_WriteFailed(TransferRun &run, const char *target)
         ShowMessage("Error writing to file %s:\r\n%s", target, SystemErrorText().text);
 }
 
-/* Writes all of the data: WriteFile may write less than it was given and
- * still report success (a disk that has just filled up); the rest is
- * written again, and a write of nothing is a full disk. */
-static bool Transfer_Write(HANDLE out, const char *data, DWORD size)
+/* The engine's progress after each block: the cancel box is served (every
+ * 50 ms at most); 0 ends the copy as a cancel. */
+static int WINAPI Transfer_Progress(void *context, unsigned __int64 done)
 {
-    while (size > 0) {
-        DWORD put = 0;
-        if (!WriteFile(out, data, size, &put, NULL))
-            return false;
-        if (put == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-        data += put;
-        size -= put;
-    }
-    return true;
+    TransferRun *run = (TransferRun *)context;
+    run->copied = done;
+    return !run->report.Cancelled();
 }
 
-/* Copies the data from in to out, then gives out the source's last-write
- * time and attributes as its directory entry found them (asking the open
- * source, or the paths, would cost Wine a server call per file) through
- * its handle.  false after a message, or when cancelled. */
-static bool Transfer_Blocks(TransferRun &run, HANDLE in, HANDLE out, const char *source,
-                            const char *target, const WIN32_FIND_DATAA &found)
+/* A copy that did not reach the source's end: cancelled (no message), out
+ * of memory for the block, or a failed read or write.  The source's
+ * position tells the last two apart: a block that was read but not
+ * written has moved it past the bytes written. */
+static void Transfer_CopyFailed(TransferRun &run, HANDLE in, const char *source, const char *target)
 {
-    bool ok = true;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(in, run.block, TRANSFER_BLOCK, &got, NULL)) {
-            if (run.move)
-                ShowMessage("Command MOVE: Disk full writing to %s.", target);
-            else
-                ShowMessage("Error reading from file %s:\r\n%s", source, SystemErrorText().text);
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (!Transfer_Write(out, run.block, got)) {
-            Transfer_WriteFailed(run, target);
-            ok = false;
-            break;
-        }
-        if (run.report.Cancelled()) {
-            ok = false;
-            break;
-        }
-    }
-    if (ok) {
-        FILE_BASIC_INFO basic;
-        memset(&basic, 0, sizeof basic);
-        basic.LastWriteTime.LowPart = found.ftLastWriteTime.dwLowDateTime;
-        basic.LastWriteTime.HighPart = (LONG)found.ftLastWriteTime.dwHighDateTime;
-        /* The file was just created and has the archive attribute alone; 0
-         * leaves the attributes as they are, which spares Wine four system
-         * calls. */
-        DWORD carried = found.dwFileAttributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
-        basic.FileAttributes = carried == FILE_ATTRIBUTE_ARCHIVE ? 0
-                             : carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
-        SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
-    }
-    return ok;
-}
-
-/* Closes a written file; the close can be where a full disk shows. */
-static bool Transfer_Close(TransferRun &run, HANDLE out, const char *target, bool ok)
-{
-    if (!CloseHandle(out) && ok) {
+    DWORD error = GetLastError();
+    if (error == ERROR_CANCELLED)
+        return;
+    LARGE_INTEGER zero, read;
+    zero.QuadPart = 0;
+    bool readFailed = SetFilePointerEx(in, zero, &read, FILE_CURRENT) &&
+                      (unsigned __int64)read.QuadPart == run.copied;
+    SetLastError(error);
+    if (readFailed && run.copied == 0 && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY))
+        ShowMessage("%s", run.texts.noBuffer);
+    else if (!readFailed)
         Transfer_WriteFailed(run, target);
+    else if (run.move)
+        ShowMessage("Command MOVE: Disk full writing to %s.", target);
+    else
+        ShowMessage("Error reading from file %s:\r\n%s", source, SystemErrorText().text);
+}
+
+/* Writes the source into the new file and puts it in the target's place
+ * with the source's last-write time and attributes as its directory entry
+ * found them (asking the open source, or the paths, would cost Wine a
+ * server call per file).  false after a message (none when cancelled);
+ * the new file is gone then and an old target untouched. */
+static bool Transfer_Write(TransferRun &run, UtilsNewFile *file, HANDLE in, const char *source,
+                           const char *target, const WIN32_FIND_DATAA &found, bool replaceReadOnly)
+{
+    run.copied = 0;
+    if (!UtilsNewFileCopy(file, in, Transfer_Progress, &run)) {
+        Transfer_CopyFailed(run, in, source, target);
+        UtilsNewFileDiscard(file, NULL);
         return false;
     }
-    return ok;
-}
-
-/* The complete copy takes the target's place through its own handle, still
- * open: MoveFileExA would first open it again by name, which costs Wine
- * more than the copy of a small file.  Every block was accepted by then. */
-static bool Transfer_RenameOver(HANDLE out, const char *target)
-{
-    struct {
-        FILE_RENAME_INFO info;
-        WCHAR room[API_PATH_SIZE];
-    } rename;
-    memset(&rename, 0, sizeof rename);
-    int length = MultiByteToWideChar(CP_ACP, 0, target, -1, rename.info.FileName, API_PATH_SIZE + 1);
-    if (length <= 0)
-        return false;
-    rename.info.ReplaceIfExists = TRUE;
-    rename.info.FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
-    return SetFileInformationByHandle(out, FileRenameInfo, &rename, sizeof rename) != 0;
-}
-
-/* A new file beside the target, in the same folder, that a copy is written
- * to before it takes the target's place: its name in *temporary. */
-static HANDLE Transfer_CreateBeside(const char *target, char *temporary)
-{
-    char directory[API_PATH_SIZE];
-    PathDirectory(target, directory, sizeof directory);
-    /* "~kv1234.tmp", or "~1234" where a longer name would not fit. */
-    bool roomy = strlen(directory) + 12 < API_PATH_SIZE;
-    DWORD seed = GetTickCount() ^ (GetCurrentThreadId() << 12);
-    for (DWORD i = 0; i < 64; i++) {
-        Api_Format(temporary, API_PATH_SIZE, roomy ? "%s\\~kv%04X.tmp" : "%s\\~%04X", directory,
-                   (unsigned)((seed + i * 40503u) & 0xFFFF));
-        HANDLE out = CreateFileA(temporary, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, NULL);
-        DWORD error = GetLastError();
-        if (out != INVALID_HANDLE_VALUE || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS))
-            return out;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
-/* Replaces an existing target: the copy is written beside it and takes its
- * place only once complete, so that a failed, cancelled or full-disk copy
- * leaves the old file exactly as it was.  A read-only target (which the
- * user has agreed to replace) loses its attribute only for the exchange. */
-static bool Transfer_Replace(TransferRun &run, HANDLE in, const char *source, const char *target,
-                             const WIN32_FIND_DATAA &found, DWORD existing)
-{
-    char temporary[API_PATH_SIZE];
-    HANDLE out = Transfer_CreateBeside(target, temporary);
-    if (out == INVALID_HANDLE_VALUE) {
+    /* A file just created has the archive attribute alone; 0 leaves the
+     * attributes as they are, which spares Wine four system calls. */
+    DWORD carried = found.dwFileAttributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
+    DWORD attributes = carried == FILE_ATTRIBUTE_ARCHIVE ? 0 : carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
+    bool direct = strcmp(UtilsNewFileName(file), target) == 0;
+    if (UtilsNewFileCommit(file, &found.ftLastWriteTime, attributes, replaceReadOnly))
+        return true;
+    /* A new target fails here only in its close, where a full disk can
+     * show; a replacement in the exchange. */
+    if (direct)
+        Transfer_WriteFailed(run, target);
+    else
         Transfer_CannotCreate(run, target);
-        return false;
-    }
-    bool ok = Transfer_Blocks(run, in, out, source, target, found);
-    bool readOnly = (existing & FILE_ATTRIBUTE_READONLY) != 0;
-    if (ok && readOnly)
-        SetFileAttributesA(target, existing & ~FILE_ATTRIBUTE_READONLY);
-    bool renamed = ok && Transfer_RenameOver(out, target);
-    ok = Transfer_Close(run, out, target, ok);
-    if (ok && !renamed && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-        Transfer_CannotCreate(run, target);
-        ok = false;
-    }
-    if (!ok && readOnly)
-        SetFileAttributesA(target, existing);
-    if (!ok && !renamed)
-        DeleteFileA(temporary);
-    return ok;
+    return false;
 }
 
 /* The source, opened for reading; INVALID_HANDLE_VALUE after a message. */
@@ -296,13 +209,14 @@ static HANDLE Transfer_OpenSource(TransferRun &run, const char *source)
 
 /* Copies one file into place, asking where the level says so: 1 copied,
  * 0 skipped, -1 failed (after a message).  A target not known to exist is
- * first created as new: Wine then does not truncate it, and ext4 starts
- * writing a file truncated to nothing back to the disk as soon as it is
- * closed (which made a 1 GiB copy take 1.6 times as long, and a small
- * file's close twice as long).  Below level 3 no question is asked about
- * a new target, so the existence check is spent only where a file is
- * really there: first where the last target was there too (a tree copied
- * over its earlier copy), else only when the creation finds one. */
+ * written directly, created as new: Wine then does not truncate it, and
+ * ext4 starts writing a file truncated to nothing back to the disk as soon
+ * as it is closed (which made a 1 GiB copy take 1.6 times as long, and a
+ * small file's close twice as long).  Below level 3 no question is asked
+ * about a new target, so the existence check is spent only where a file
+ * is really there: first where the last target was there too (a tree
+ * copied over its earlier copy), else only when the engine finds one and
+ * writes beside it. */
 static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const char *target,
                          const WIN32_FIND_DATAA &found)
 {
@@ -310,41 +224,40 @@ static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const 
     if (run.level >= 3 || run.lastTargetExisted)
         existing = GetFileAttributesA(target);
     run.lastTargetExisted = existing != INVALID_FILE_ATTRIBUTES;
+    if (existing == INVALID_FILE_ATTRIBUTES && run.level >= 3) {
+        int answer = Transfer_Confirm(run, source, target, existing);
+        if (answer <= 0)
+            return answer;
+    }
+    UtilsNewFile *file = UtilsNewFileCreate(target, existing == INVALID_FILE_ATTRIBUTES
+                                                        ? UTILS_NEWFILE_DIRECT_WHEN_NEW : 0);
+    if (file == NULL) {
+        Transfer_CannotCreate(run, target);
+        return -1;
+    }
+    if (strcmp(UtilsNewFileName(file), target) == 0)
+        return Transfer_Write(run, file, in, source, target, found, false) ? 1 : -1;
+    /* The target is there: the question, where the level asks one. */
     if (existing == INVALID_FILE_ATTRIBUTES) {
-        if (run.level >= 3) {
-            int answer = Transfer_Confirm(run, source, target, existing);
-            if (answer <= 0)
-                return answer;
-        }
-        HANDLE out = CreateFileA(target, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-        if (out != INVALID_HANDLE_VALUE) {
-            if (Transfer_Close(run, out, target, Transfer_Blocks(run, in, out, source, target, found)))
-                return 1;
-            DeleteFileA(target);
-            return -1;
-        }
-        DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            existing = GetFileAttributesA(target);
-        run.lastTargetExisted = existing != INVALID_FILE_ATTRIBUTES;
-        if (existing == INVALID_FILE_ATTRIBUTES) {
-            SetLastError(error);
-            Transfer_CannotCreate(run, target);
-            return -1;
-        }
+        existing = GetFileAttributesA(target);
+        run.lastTargetExisted = true;
     }
     int answer = Transfer_Confirm(run, source, target, existing);
-    if (answer <= 0)
+    if (answer <= 0) {
+        UtilsNewFileDiscard(file, NULL);
         return answer;
+    }
     /* A directory cannot be written over; a read-only file only when the
      * user agreed to it. */
     bool agreed = answer == 2 || run.readOnlyAgreed;
-    if ((existing & FILE_ATTRIBUTE_DIRECTORY) || ((existing & FILE_ATTRIBUTE_READONLY) && !agreed)) {
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        ((existing & FILE_ATTRIBUTE_DIRECTORY) || ((existing & FILE_ATTRIBUTE_READONLY) && !agreed))) {
+        UtilsNewFileDiscard(file, NULL);
         SetLastError(ERROR_ACCESS_DENIED);
         Transfer_CannotCreate(run, target);
         return -1;
     }
-    return Transfer_Replace(run, in, source, target, found, existing) ? 1 : -1;
+    return Transfer_Write(run, file, in, source, target, found, agreed) ? 1 : -1;
 }
 
 /* found: the source's directory entry, whose attributes and time the copy
@@ -352,11 +265,6 @@ static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const 
 static bool Transfer_File(TransferRun &run, const char *source, const char *target,
                           const WIN32_FIND_DATAA &found)
 {
-    if (run.block == NULL &&
-        (run.block = (char *)HeapAlloc(GetProcessHeap(), 0, TRANSFER_BLOCK)) == NULL) {
-        ShowMessage("%s", run.texts.noBuffer);
-        return false;
-    }
     run.report.StatusPaths(run.texts.status, source, target);
     /* The system's case mapping keeps a name's length: only names of one
      * length need comparing (lstrcmpiA costs Wine a conversion of both). */
