@@ -1,7 +1,8 @@
 /*
  * Rename: gives the entries matching a source pattern the names that the
  * target pattern derives from them, optionally in every subdirectory, with
- * the system's move.  A failed rename leaves an existing target in place.
+ * the system's move, or for a file onto another drive through the file
+ * engine.  A failed rename leaves an existing target in place.
  */
 #include <string.h>
 #include "apiint.h"
@@ -48,6 +49,52 @@ static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, 
     return -1;
 }
 
+/* The engine's progress after each block: 0 ends the copy as a cancel. */
+static int WINAPI Rename_Progress(void *context, unsigned __int64 done)
+{
+    (void)done;
+    return !((RenameRun *)context)->report.Cancelled();
+}
+
+/* A file renamed onto another drive, where the system cannot just give it
+ * a new name: the file engine writes it beside an existing target with
+ * its time and attributes, and only once it has taken the target's place
+ * is the source removed.  false with the last error set; the old target is
+ * then exactly as it was (a source that cannot be removed is said in the
+ * report: the copy stays). */
+static bool Rename_AcrossDrives(RenameRun &run, const char *source, const char *target, DWORD attributes)
+{
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (in == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME written;
+    bool timed = GetFileTime(in, NULL, NULL, &written) != 0;
+    UtilsNewFile *file = UtilsNewFileCreate(target, UTILS_NEWFILE_DIRECT_WHEN_NEW);
+    bool done = file != NULL;
+    if (done && !UtilsNewFileCopy(file, in, Rename_Progress, &run)) {
+        UtilsNewFileDiscard(file, NULL);
+        done = false;
+    } else if (done) {
+        DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
+        done = UtilsNewFileCommit(file, timed ? &written : NULL, kept ? kept : FILE_ATTRIBUTE_NORMAL, TRUE) != 0;
+    }
+    DWORD error = GetLastError();
+    CloseHandle(in);
+    SetLastError(error);
+    if (!done)
+        return false;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesA(source, attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (DeleteFileA(source) && Api_Gone(source))
+        return true;
+    error = GetLastError();
+    SetFileAttributesA(source, attributes);
+    run.report.Add("Copied %s to %s, but the source remains\r\n", source, target);
+    SetLastError(error);
+    return false;
+}
+
 static bool Rename_Entry(RenameRun &run, const char *source, const char *target)
 {
     DWORD attributes = GetFileAttributesA(source);
@@ -80,11 +127,15 @@ static bool Rename_Entry(RenameRun &run, const char *source, const char *target)
     /* The replacing move keeps the existing target when it fails.  It is
      * done only when the source is really gone (a new spelling of the same
      * name is the same entry). */
-    if (!MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) ||
-        !(sameEntry || Api_Gone(source))) {
+    bool renamed = MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!renamed && GetLastError() == ERROR_NOT_SAME_DEVICE && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        renamed = Rename_AcrossDrives(run, source, target, attributes);
+    if (!renamed || !(sameEntry || Api_Gone(source))) {
+        bool cancelled = GetLastError() == ERROR_CANCELLED;
         if (readOnly && GetFileAttributesA(source) != INVALID_FILE_ATTRIBUTES)
             SetFileAttributesA(target, existing);
-        ShowMessage("Cannot rename %s to %s", source, target);
+        if (!cancelled)
+            ShowMessage("Cannot rename %s to %s", source, target);
         return false;
     }
     run.report.Add("Renamed %s to %s\r\n", source, target);

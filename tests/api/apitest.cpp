@@ -208,6 +208,13 @@ std::string ZSpelling(const std::string &path)
     return name;
 }
 
+std::string SmallDisk()
+{
+    char drive[8] = "";
+    GetEnvironmentVariableA("KORV_SMALLDISK", drive, sizeof drive);
+    return drive;
+}
+
 bool Exists(const std::string &path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

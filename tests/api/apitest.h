@@ -46,6 +46,9 @@ std::string MakeTree(const std::string &dir, const std::string &name);
 bool MakeDirLink(const std::string &link, const std::string &target);
 /* The Unix path of a Windows path, as Z:\ spells it ("Z:\tmp\..."). */
 std::string ZSpelling(const std::string &path);
+/* The small disk (scripts/peers/smalldisk.sh, "X:"): 1 MiB, so that a
+ * copy of a few hundred KiB fills it; empty when the peer did not run. */
+std::string SmallDisk();
 bool Exists(const std::string &path);
 DWORD Attributes(const std::string &path);
 FILETIME WriteTime(const std::string &path);

@@ -164,21 +164,12 @@ TEST(HostileOverwrite, CancellingACopyOverAFileLeavesTheOldFileAsItWas)
     EXPECT_EQ(Snapshot(dir), before);
 }
 
-/* The small disk (scripts/peers/smalldisk.sh): 1 MiB, so that a 3 MiB
- * copy fills it. */
-static std::string Hostile_SmallDisk()
-{
-    char drive[8] = "";
-    GetEnvironmentVariableA("KORV_SMALLDISK", drive, sizeof drive);
-    return drive;
-}
-
 /* A full disk: the new file cannot be completed, and the old one is kept
  * whole; the message gives the system's reason. */
 TEST(HostileOverwrite, AFullDiskKeepsTheOldFileAndNamesTheReason)
 {
     WriteSettings("");
-    std::string disk = Hostile_SmallDisk();
+    std::string disk = SmallDisk();
     ASSERT_FALSE(disk.empty()) << "KORV_SMALLDISK is not set: scripts/peers/smalldisk.sh did not run";
     std::string source = Path(FreshDir("hostile_full"), "big.bin");
     MakeFile(source, 3 << 20);

@@ -105,6 +105,47 @@ TEST(ApiRename, OverAnExistingFileReplacesItAndAFailedRenameKeepsIt)
     EXPECT_EQ(ReadFileText(b), "xxxxx");
 }
 
+/* Onto another drive the file is copied: beside an existing target, which
+ * stays exactly as it was when the copy does not fit, and the source is
+ * removed only once the new file is in place. */
+TEST(ApiRename, OntoAnotherDriveTheOldFileStaysUntilTheNewOneIsComplete)
+{
+    WriteSettings("");
+    std::string disk = SmallDisk();
+    ASSERT_FALSE(disk.empty()) << "KORV_SMALLDISK is not set: scripts/peers/smalldisk.sh did not run";
+    std::string dir = FreshDir("api_renamedrive");
+    std::string big = Path(dir, "big.bin"), small = Path(dir, "small.txt");
+    MakeFile(big, 800 << 10);
+    MakeFile(small, 7, FILE_ATTRIBUTE_READONLY);
+    std::string drive = disk + "\\renamedrive", old = Path(drive, "old.bin");
+    DeleteFileA(old.c_str());
+    RemoveDirectoryA(drive.c_str());
+    MakeDir(drive);
+    MakeFile(old, 300 << 10);
+    Tree before = Snapshot(drive);
+
+    Command failing("rename -w0 " + big + " " + old);
+    EXPECT_EQ(failing.Message().text, "Cannot rename " + big + " to " + old);
+    std::string text = failing.BoxText("Rename");
+    EXPECT_EQ(failing.Exit(), 0u);
+    EXPECT_EQ(Snapshot(drive), before) << text;
+    EXPECT_EQ(ReadFileText(big).size(), (size_t)(800 << 10));
+    EXPECT_TRUE(HasLine(text, "No files renamed")) << text;
+
+    FILETIME written = WriteTime(small);
+    Command done("rename -w0 " + small + " " + old);
+    text = done.BoxText("Rename");
+    EXPECT_EQ(done.Exit(), 0u);
+    EXPECT_TRUE(HasLine(text, "Renamed " + small + " to " + old)) << text;
+    EXPECT_FALSE(Exists(small));
+    EXPECT_EQ(ReadFileText(old), "xxxxxxx");
+    EXPECT_EQ(Attributes(old) & FILE_ATTRIBUTE_READONLY, (DWORD)FILE_ATTRIBUTE_READONLY);
+    FILETIME carried = WriteTime(old);
+    EXPECT_EQ(CompareFileTime(&written, &carried), 0);
+    EXPECT_EQ(Snapshot(drive).size(), 1u) << "nothing left beside the target";
+    SetFileAttributesA(old.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 enum RenameKind { kPlain, kReadOnly, kDirectory, kOverExisting };
 
 struct LevelCase {
