@@ -5,6 +5,9 @@
  * that lets the user go on.
  */
 #include <string.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include "apiint.h"
 
 struct DeleteRun {
@@ -15,13 +18,14 @@ struct DeleteRun {
     DWORD files = 0, directories = 0;
 };
 
-/* The answer to a question: true to go on, *keep when the item is to stay. */
-static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, int levelAfterAll,
-                       bool *keep)
+/* The answer to a question (the description of the entry between the
+ * question and the note): true to go on, *keep when the item is to stay. */
+static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, const char *note,
+                       int levelAfterAll, bool *keep)
 {
-    char info[UTILS_FILEINFO_SIZE], text[UTILS_FILEINFO_SIZE + 32];
+    char info[UTILS_FILEINFO_SIZE], text[UTILS_FILEINFO_SIZE + 160];
     UtilsFileInfo(path, info);
-    Api_Format(text, sizeof text, "%s%s", question, info);
+    Api_Format(text, sizeof text, "%s%s%s", question, info, note);
     switch (run.report.Confirm(text)) {
     case IDYES:
         return true;
@@ -60,7 +64,33 @@ static bool Delete_Entry(const char *path, DWORD attributes, BOOL (WINAPI *remov
 
 static bool Delete_Walk(DeleteRun &run, const char *pattern);
 
-/* Deletes a directory's contents, then (when the user agrees) itself. */
+/* Counts the files and directories below a directory (links not entered);
+ * false when a path does not fit, the counts then being those found. */
+static bool Delete_Count(const char *path, unsigned __int64 *files, unsigned __int64 *directories)
+{
+    char all[API_PATH_SIZE];
+    if (!PathJoin(all, path, "*.*"))
+        return false;
+    bool complete = true;
+    FindLoop find(all);
+    if (find.Found()) do {
+        if (find.IsDots())
+            continue;
+        if (!find.IsDirectory()) {
+            (*files)++;
+            continue;
+        }
+        (*directories)++;
+        char child[API_PATH_SIZE];
+        complete = PathJoin(child, path, find.data.cFileName) && Delete_Count(child, files, directories) &&
+                   complete;
+    } while (find.Next());
+    return complete;
+}
+
+/* Asks about a directory, then (when the user agrees) deletes its contents
+ * and itself: the question comes while everything in it is still there,
+ * with what it holds. */
 static bool Delete_Directory(DeleteRun &run, const char *path)
 {
     run.report.Status("Removing directory\r\n%s", path);
@@ -69,13 +99,20 @@ static bool Delete_Directory(DeleteRun &run, const char *path)
         ReportPathTooLong("Delete", path);
         return false;
     }
-    if (!Delete_Walk(run, all))
-        return false;
     bool keep = false;
-    if (run.level > 0 && !Delete_Ask(run, "Delete directory\r\n", path, 0, &keep))
-        return false;
+    if (run.level > 0) {
+        unsigned __int64 files = 0, directories = 0;
+        char holding[96] = "";
+        if (Delete_Count(path, &files, &directories))
+            Api_Format(holding, sizeof holding, "It holds %I64u files and %I64u subdirectories.",
+                       files, directories);
+        if (!Delete_Ask(run, "Delete directory\r\n", path, holding, 0, &keep))
+            return false;
+    }
     if (keep)
         return true;
+    if (!Delete_Walk(run, all))
+        return false;
     if (!Delete_Entry(path, GetFileAttributesA(path), RemoveDirectoryA))
         return Delete_Failed(run, "Command DELETE: Cannot remove directory %s.", path);
     run.report.Add("Removed %s\r\n\r\n", path);
@@ -89,7 +126,7 @@ static bool Delete_File(DeleteRun &run, const char *path, DWORD attributes)
     bool special = (attributes & API_RHS_ATTRIBUTES) != 0;
     bool ask = run.level > 2 || (run.level == 2 && special);
     bool keep = false;
-    if (ask && !Delete_Ask(run, "Delete file\r\n", path, run.level > 2 ? 2 : 1, &keep))
+    if (ask && !Delete_Ask(run, "Delete file\r\n", path, "", run.level > 2 ? 2 : 1, &keep))
         return false;
     if (keep)
         return true;
@@ -100,12 +137,31 @@ static bool Delete_File(DeleteRun &run, const char *path, DWORD attributes)
     return true;
 }
 
-/* One level of the pattern; false when the walk is to end. */
+/* One level of the pattern; false when the walk is to end.  With -d the
+ * directories that the pattern names go whole (asked about first); the
+ * child pattern is walked only in the other subdirectories. */
 static bool Delete_Walk(DeleteRun &run, const char *pattern)
 {
     if (!strchr(pattern, '\\')) {
         ReportNotQualified("Delete", pattern);
         return false;
+    }
+    std::vector<std::string> whole;
+    if (run.recurse) {
+        FindLoop find(pattern, true);
+        if (find.Found()) do {
+            if (!find.IsDirectory() || !find.Passes(run.mask) || find.IsDots())
+                continue;
+            /* A directory link is left as it is: removing it could remove
+             * the folder it points to (see FindLoop). */
+            char path[API_PATH_SIZE];
+            if (!find.IsLink())
+                whole.push_back(find.data.cFileName);
+            else if (Api_EntryPath("Delete", pattern, find.data.cFileName, path))
+                run.report.Add("Skipped directory link %s\r\n", path);
+            else
+                return false;
+        } while (find.Next());
     }
     if (run.recurse && !Api_IsDirectory(pattern)) {
         char all[API_PATH_SIZE];
@@ -113,7 +169,8 @@ static bool Delete_Walk(DeleteRun &run, const char *pattern)
             return false;
         FindLoop find(all);
         if (find.Found()) do {
-            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
+            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots() ||
+                std::find(whole.begin(), whole.end(), find.data.cFileName) != whole.end())
                 continue;
             char child[API_PATH_SIZE];
             if (!Api_ChildPattern("Delete", pattern, find.data.cFileName, child) ||
@@ -121,23 +178,12 @@ static bool Delete_Walk(DeleteRun &run, const char *pattern)
                 return false;
         } while (find.Next());
     }
-    if (run.recurse) {
-        FindLoop find(pattern, true);
-        if (find.Found()) do {
-            if (!find.IsDirectory() || !find.Passes(run.mask) || find.IsDots())
-                continue;
-            char path[API_PATH_SIZE];
-            if (!Api_EntryPath("Delete", pattern, find.data.cFileName, path))
-                return false;
-            /* A directory link is left as it is: removing it could remove
-             * the folder it points to (see FindLoop). */
-            if (find.IsLink()) {
-                run.report.Add("Skipped directory link %s\r\n", path);
-                continue;
-            }
-            if (!Delete_Directory(run, path) || run.report.Cancelled())
-                return false;
-        } while (find.Next());
+    for (const std::string &name : whole) {
+        char path[API_PATH_SIZE];
+        if (!Api_EntryPath("Delete", pattern, name.c_str(), path))
+            return false;
+        if (!Delete_Directory(run, path) || run.report.Cancelled())
+            return false;
     }
     int handled = 0;
     FindLoop find(pattern);

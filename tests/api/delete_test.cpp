@@ -66,15 +66,33 @@ TEST(ApiDelete, YesToAllOnADirectoryQuestionEndsEveryQuestion)
     std::string tree = Delete_Tree(dir);
     MakeDir(Path(tree, "second"));
     Command del("del -d " + tree);
-    /* Level 2: the read-only file deep down comes first, then its directory. */
-    std::string question = del.Confirm("&Yes");
-    EXPECT_EQ(question.rfind("Delete file\r\ny.txt\r\n", 0), 0u) << question;
-    question = del.Confirm("Yes to &All");
-    EXPECT_EQ(question.rfind("Delete directory\r\nhs\r\n", 0), 0u) << question;
+    /* Level 2: the directory comes first, with what it holds. */
+    std::string question = del.Confirm("Yes to &All");
+    EXPECT_EQ(question.rfind("Delete directory\r\nT\r\n", 0), 0u) << question;
+    EXPECT_NE(question.find("\r\nIt holds 5 files and 3 subdirectories."), std::string::npos) << question;
     /* No further question: the report comes next. */
     std::string text = del.BoxText("Delete");
     EXPECT_EQ(del.Exit(), 0u);
     EXPECT_FALSE(Exists(tree)) << text;
+}
+
+/* A directory is asked about while its contents are still there, so that
+ * No keeps all of it. */
+TEST(ApiDelete, NoToADirectoryKeepsItWithEverythingInIt)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_del_no");
+    std::string tree = Delete_Tree(dir);
+    Tree sub = Snapshot(Path(tree, "sub"));
+    Command del("del -d -w1 " + tree + "\\*.*");
+    std::string question = del.Confirm("&No");
+    EXPECT_EQ(question.rfind("Delete directory\r\nsub\r\n", 0), 0u) << question;
+    EXPECT_NE(question.find("\r\nIt holds 2 files and 1 subdirectories."), std::string::npos) << question;
+    std::string text = del.BoxText("Delete");
+    EXPECT_EQ(del.Exit(), 0u);
+    EXPECT_EQ(Snapshot(Path(tree, "sub")), sub) << text;
+    EXPECT_FALSE(Exists(Path(tree, "a.txt")));
+    EXPECT_TRUE(HasLine(text, "3 files deleted")) << text;
 }
 
 TEST(ApiDelete, AFileThatCannotBeDeletedLetsTheUserGoOn)
