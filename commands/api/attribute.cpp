@@ -26,8 +26,8 @@ static bool Attribute_Handle(AttributeRun &run, const char *pattern, WIN32_FIND_
     }
     if (run.set | run.reset) {
         char path[API_PATH_SIZE];
-        if (!Api_EntryPath("Attribute", pattern, find.cFileName, path))
-            return false;
+        if (!run.report.EntryPath("Attribute", pattern, find.cFileName, path))
+            return !run.report.Cancelled();
         DWORD wanted = ((find.dwFileAttributes & ATTRIBUTE_CHANGEABLE) | run.set) & ~run.reset;
         SetFileAttributesA(path, wanted ? wanted : FILE_ATTRIBUTE_NORMAL);
         DWORD now = GetFileAttributesA(path);
@@ -44,17 +44,16 @@ static bool Attribute_Handle(AttributeRun &run, const char *pattern, WIN32_FIND_
 static bool Attribute_Walk(AttributeRun &run, const char *pattern)
 {
     run.report.Status("Attributes of\r\n%s\r\n\r\n", pattern);
-    if (run.recurse) {
-        char all[API_PATH_SIZE];
-        if (!Api_EntryPath("Attribute", pattern, "*.*", all))
-            return false;
+    char all[API_PATH_SIZE];
+    if (run.recurse && run.report.EntryPath("Attribute", pattern, "*.*", all)) {
         FindLoop find(all);
         if (find.Found()) do {
             if (!find.IsDirectory() || find.IsDots())
                 continue;
             char child[API_PATH_SIZE];
-            if (!Api_ChildPattern("Attribute", pattern, find.data.cFileName, child) ||
-                !Attribute_Walk(run, child) || run.report.Cancelled())
+            if (!run.report.ChildPattern("Attribute", pattern, find.data.cFileName, child))
+                continue;
+            if (!Attribute_Walk(run, child) || run.report.Cancelled())
                 return false;
         } while (find.Next());
     }
@@ -125,9 +124,8 @@ KORV_COMMAND(Attribute)
         return 1;
 
     run.report.Add("Attributes of\r\n%s\r\n\r\n", pattern);
-    Attribute_Walk(run, pattern);
-    if (run.handled == 0)
-        run.report.Add("No files found.");
+    bool finished = Attribute_Walk(run, pattern);
+    run.report.Summary(finished, run.handled, run.handled == 0 ? "No files found." : "");
     return run.report.Finish(quiet);
 }
 

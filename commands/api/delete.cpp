@@ -45,7 +45,10 @@ static bool Delete_Failed(DeleteRun &run, const char *format, const char *path)
     run.report.ShowStatus();
     BringWindowToTop(run.report.cancelBox);
     SetForegroundWindow(run.report.cancelBox);
-    return AskOkCancel(format, path) == IDOK;
+    if (AskOkCancel(format, path) == IDOK)
+        return true;
+    run.report.stoppedByUser = true;
+    return false;
 }
 
 /* Clears the entry's read-only, hidden and system attributes and removes
@@ -96,8 +99,8 @@ static bool Delete_Directory(DeleteRun &run, const char *path)
     run.report.Status("Removing directory\r\n%s", path);
     char all[API_PATH_SIZE];
     if (!PathJoin(all, path, "*.*")) {
-        ReportPathTooLong("Delete", path);
-        return false;
+        run.report.SkipTooLong("Delete", path);
+        return true;
     }
     bool keep = false;
     if (run.level > 0) {
@@ -157,31 +160,28 @@ static bool Delete_Walk(DeleteRun &run, const char *pattern)
             char path[API_PATH_SIZE];
             if (!find.IsLink())
                 whole.push_back(find.data.cFileName);
-            else if (Api_EntryPath("Delete", pattern, find.data.cFileName, path))
+            else if (run.report.EntryPath("Delete", pattern, find.data.cFileName, path))
                 run.report.Add("Skipped directory link %s\r\n", path);
-            else
-                return false;
         } while (find.Next());
     }
-    if (run.recurse && !Api_IsDirectory(pattern)) {
-        char all[API_PATH_SIZE];
-        if (!Api_EntryPath("Delete", pattern, "*.*", all))
-            return false;
+    char all[API_PATH_SIZE];
+    if (run.recurse && !Api_IsDirectory(pattern) && run.report.EntryPath("Delete", pattern, "*.*", all)) {
         FindLoop find(all);
         if (find.Found()) do {
             if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots() ||
                 std::find(whole.begin(), whole.end(), find.data.cFileName) != whole.end())
                 continue;
             char child[API_PATH_SIZE];
-            if (!Api_ChildPattern("Delete", pattern, find.data.cFileName, child) ||
-                !Delete_Walk(run, child) || run.report.Cancelled())
+            if (!run.report.ChildPattern("Delete", pattern, find.data.cFileName, child))
+                continue;
+            if (!Delete_Walk(run, child) || run.report.Cancelled())
                 return false;
         } while (find.Next());
     }
     for (const std::string &name : whole) {
         char path[API_PATH_SIZE];
-        if (!Api_EntryPath("Delete", pattern, name.c_str(), path))
-            return false;
+        if (!run.report.EntryPath("Delete", pattern, name.c_str(), path))
+            continue;
         if (!Delete_Directory(run, path) || run.report.Cancelled())
             return false;
     }
@@ -192,8 +192,9 @@ static bool Delete_Walk(DeleteRun &run, const char *pattern)
             continue;
         char path[API_PATH_SIZE];
         handled++;
-        if (!Api_EntryPath("Delete", pattern, find.data.cFileName, path) ||
-            !Delete_File(run, path, find.data.dwFileAttributes) || run.report.Cancelled())
+        if (!run.report.EntryPath("Delete", pattern, find.data.cFileName, path))
+            continue;
+        if (!Delete_File(run, path, find.data.dwFileAttributes) || run.report.Cancelled())
             return false;
     } while (find.Next());
     if (handled > 0)
@@ -239,11 +240,14 @@ KORV_COMMAND(Delete)
         return 1;
 
     run.report.Add("Deleting %s\r\n\r\n", pattern);
-    Delete_Walk(run, pattern);
+    bool finished = Delete_Walk(run, pattern);
+    char count[96];
     if (run.directories == 0)
-        run.report.Add("%i files deleted\r\n", (int)run.files);
+        Api_Format(count, sizeof count, "%i files deleted\r\n", (int)run.files);
     else
-        run.report.Add("%i files deleted, %i directories removed\r\n", (int)run.files, (int)run.directories);
+        Api_Format(count, sizeof count, "%i files deleted, %i directories removed\r\n", (int)run.files,
+                   (int)run.directories);
+    run.report.Summary(finished, run.files, count);
     return run.report.Finish(quiet);
 }
 

@@ -302,8 +302,8 @@ static bool Transfer_Tree(TransferRun &run, const char *source, const char *targ
 {
     char sourceAll[API_PATH_SIZE], targetAll[API_PATH_SIZE];
     if (!PathJoin(sourceAll, source, "*.*") || !PathJoin(targetAll, target, "*.*")) {
-        ReportPathTooLong(run.texts.title, sourceAll[0] ? target : source);
-        return false;
+        run.report.SkipTooLong(run.texts.title, sourceAll[0] ? target : source);
+        return true;
     }
     /* A target folder that is a directory link would take the copies out
      * of the target tree, to the folder it points to. */
@@ -325,8 +325,8 @@ static bool Transfer_Walk(TransferRun &run, const char *sourcePattern, const cha
         if (find.IsDots() || !find.Passes(run.mask))
             continue;
         char source[API_PATH_SIZE], target[API_PATH_SIZE];
-        if (!Api_EntryPath(run.texts.title, sourcePattern, find.data.cFileName, source))
-            return false;
+        if (!run.report.EntryPath(run.texts.title, sourcePattern, find.data.cFileName, source))
+            continue;
         /* Nothing is copied or moved through a directory link: it stays,
          * and the report says so. */
         if (find.IsLink()) {
@@ -444,10 +444,12 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
         return 1;
 
     run.report.Add(texts.heading, source, target);
-    Transfer_Walk(run, source, target);
+    bool finished = Transfer_Walk(run, source, target);
+    char count[64];
     if (run.count == 0)
-        run.report.Add("%s", texts.none);
+        Api_Format(count, sizeof count, "%s", texts.none);
     else
-        run.report.Add(texts.summary, run.count);
+        Api_Format(count, sizeof count, texts.summary, run.count);
+    run.report.Summary(finished, (unsigned)run.count, count);
     return run.report.Finish(quiet);
 }

@@ -76,11 +76,16 @@ int Api_IsDirectory(const char *path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-int Api_EntryPath(const char *command, const char *pattern, const char *name, char *out)
+int Api_JoinEntry(const char *pattern, const char *name, char *out)
 {
     char directory[API_PATH_SIZE];
     PathDirectory(pattern, directory, sizeof directory);
-    if (PathJoin(out, directory, name))
+    return PathJoin(out, directory, name);
+}
+
+int Api_EntryPath(const char *command, const char *pattern, const char *name, char *out)
+{
+    if (Api_JoinEntry(pattern, name, out))
         return 1;
     ReportPathTooLong(command, pattern);
     return 0;

@@ -36,7 +36,8 @@ bool Api_Gone(const char *path);
 int Api_AddAllFiles(const char *command, char *path);
 int Api_IsDirectory(const char *path);
 /* The path of an entry found by the pattern: its directory, a backslash and
- * the name; 0 after a message when too long. */
+ * the name; 0 when too long (Api_EntryPath after a message). */
+int Api_JoinEntry(const char *pattern, const char *name, char *out);
 int Api_EntryPath(const char *command, const char *pattern, const char *name, char *out);
 /* PathChildPattern, 0 after a message when too long. */
 int Api_ChildPattern(const char *command, const char *pattern, const char *subdirectory, char *out);

@@ -4,6 +4,7 @@
  */
 #include <stdarg.h>
 #include "report.h"
+#include "operands.h"
 
 #define REPORT_LISTING_LINES 256
 #define REPORT_YIELD_MS 50
@@ -91,6 +92,38 @@ void ApiReport::FlushListing()
     lines = 0;
 }
 
+void ApiReport::SkipTooLong(const char *command, const char *path)
+{
+    if (tooLong++ == 0)
+        ReportPathTooLong(command, path);
+}
+
+bool ApiReport::EntryPath(const char *command, const char *pattern, const char *name, char *out)
+{
+    if (Api_JoinEntry(pattern, name, out))
+        return true;
+    SkipTooLong(command, pattern);
+    return false;
+}
+
+bool ApiReport::ChildPattern(const char *command, const char *pattern, const char *subdirectory, char *out)
+{
+    if (PathChildPattern(pattern, subdirectory, out))
+        return true;
+    SkipTooLong(command, pattern);
+    return false;
+}
+
+void ApiReport::Summary(bool finished, unsigned __int64 files, const char *countLine)
+{
+    if (!finished && stoppedByUser)
+        Add("Cancelled after %I64u files\r\n", files);
+    else
+        Add("%s", countLine);
+    if (tooLong > 0)
+        Add("%I64u paths were too long and were skipped\r\n", tooLong);
+}
+
 bool ApiReport::Cancelled()
 {
     /* Looking at the queue costs more than a file entry or a block under
@@ -100,13 +133,18 @@ bool ApiReport::Cancelled()
         UtilsYield(cancelBox);
         lastYield = GetTickCount();
     }
+    if (cancelFlag == CANCEL_BY_USER)
+        stoppedByUser = true;
     return cancelFlag != CANCEL_RUNNING;
 }
 
 int ApiReport::Confirm(const char *text)
 {
     ShowStatus();
-    return UtilsConfirmBox(cancelBox, title, text);
+    int answer = UtilsConfirmBox(cancelBox, title, text);
+    if (answer == IDCANCEL)
+        stoppedByUser = true;
+    return answer;
 }
 
 DWORD ApiReport::Finish(bool quiet)

@@ -20,6 +20,8 @@ struct ApiReport {
     bool statusPending = false;
     const char *statusFormat = NULL;   /* or this format of two paths, not yet formatted */
     char statusFirst[API_PATH_SIZE], statusSecond[API_PATH_SIZE];
+    bool stoppedByUser = false;     /* Cancel in the cancel box or in a question */
+    unsigned __int64 tooLong = 0;   /* paths skipped because they did not fit */
 
     ~ApiReport();
     /* Buffer, listing (when asked) and cancel box; 0 when one failed. */
@@ -42,6 +44,18 @@ struct ApiReport {
     void ShowStatus();
     /* Asks in the confirm box owned by the cancel box. */
     int Confirm(const char *text);
+    /* A path that did not fit a path field, skipped: the first of the run
+     * is shown (ReportPathTooLong), each is counted for the summary. */
+    void SkipTooLong(const char *command, const char *path);
+    /* Api_EntryPath and PathChildPattern for a walk that goes on: false
+     * after SkipTooLong when the path does not fit. */
+    bool EntryPath(const char *command, const char *pattern, const char *name, char *out);
+    bool ChildPattern(const char *command, const char *pattern, const char *subdirectory, char *out);
+    /* The end of a walk's report: "Cancelled after N files" when the user
+     * ended the walk, so that no count reads as complete, else countLine
+     * (may be empty; a failure that ended the walk has had its message);
+     * then how many paths were too long and were skipped. */
+    void Summary(bool finished, unsigned __int64 files, const char *countLine);
     /* Closes the cancel box and shows the buffer unless quiet; the exit code. */
     DWORD Finish(bool quiet);
 };

@@ -139,7 +139,7 @@ TEST(ApiCopy, CancellingAFileCopyLeavesNoPartialTarget)
     EXPECT_EQ(copy.Confirm("&Yes").rfind("Copy\r\n", 0), 0u);
     std::string text = Copy_Report(copy);
     EXPECT_FALSE(Exists(target)) << text;
-    EXPECT_NE(text.find("No files copied"), std::string::npos) << text;
+    EXPECT_TRUE(HasLine(text, "Cancelled after 0 files")) << text;
 }
 
 struct StopCase {

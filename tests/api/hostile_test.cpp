@@ -160,7 +160,8 @@ TEST(HostileOverwrite, CancellingACopyOverAFileLeavesTheOldFileAsItWas)
     EXPECT_NE(copy.Confirm("&Yes").find("over existing file"), std::string::npos);
     std::string text = copy.BoxText("Copy");
     EXPECT_EQ(copy.Exit(), 0u);
-    EXPECT_NE(text.find("No files copied"), std::string::npos) << text;
+    /* A cancelled run says so; no count that reads as complete. */
+    EXPECT_TRUE(HasLine(text, "Cancelled after 0 files")) << text;
     EXPECT_EQ(Snapshot(dir), before);
 }
 
@@ -384,4 +385,52 @@ TEST(HostileLocked, ALockedFileKeepsItsAttributesAndIsNamedWithTheSystemsReason)
     for (HANDLE h : held)
         CloseHandle(h);
     EXPECT_EQ(Snapshot(dir), before);
+}
+
+/* A path that does not fit 255 characters is shown once and skipped; the
+ * walk goes on with the rest, and the summary says how many were skipped. */
+TEST(HostileTree, APathTooLongIsSkippedOnceAndTheSummarySaysSo)
+{
+    WriteSettings("");
+    struct LongCase {
+        std::string typed, pattern, title, count;
+    };
+    const LongCase cases[] = {
+        { "del -d -w0 ", "\\*.txt", "Delete", "1 files deleted" },
+        { "attrib -d -h+ ", "\\*.*", "Attribute", "" },
+        { "copy -d -w0 ", "", "Copy", "1 files copied." },
+    };
+    int folder = 0;
+    for (const LongCase &c : cases) {
+        std::string dir = FreshDir("hostile_skip" + std::to_string(folder++));
+        /* A folder of 240 characters holding two names that take it past
+         * 255, made through the wide calls, and one short file. */
+        std::string deep = Path(dir, "T");
+        MakeDir(deep);
+        MakeFile(Path(deep, "ok.txt"), 2);
+        std::string inner = Path(deep, std::string(236 - deep.size(), 'd'));
+        MakeDir(inner);
+        for (const char *name : { "a-name-that-does-not-fit.txt", "another-name-too-long.txt" }) {
+            std::wstring wide = L"\\\\?\\";
+            for (char ch : Path(inner, name))
+                wide += (wchar_t)ch;
+            HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+            CloseHandle(file);
+        }
+        std::string typed = c.typed + deep + c.pattern + (c.title == "Copy" ? " " + Path(dir, "C") : "");
+        Command command(typed);
+        std::vector<std::string> texts;
+        EXPECT_EQ(command.MessagesUntilBox(c.title.c_str(), &texts), 1) << typed;
+        if (!texts.empty()) {
+            EXPECT_NE(texts[0].find("A path would be longer than 255 characters"), std::string::npos)
+                << texts[0];
+        }
+        std::string text = command.BoxText(c.title.c_str());
+        EXPECT_EQ(command.Exit(), 0u) << typed;
+        EXPECT_TRUE(HasLine(text, "2 paths were too long and were skipped")) << typed << "\n" << text;
+        if (!c.count.empty()) {
+            EXPECT_TRUE(HasLine(text, c.count)) << typed << "\n" << text;
+        }
+    }
 }
