@@ -9,7 +9,8 @@
 
 extern HINSTANCE apiInstance;
 
-/* The clock that the date and time commands read and set. */
+/* The clock that the date and time commands read and set: a test seam,
+ * exported by ordinal only (korvapi.def). */
 typedef void (WINAPI *ApiClockGet)(LPSYSTEMTIME time);
 typedef BOOL (WINAPI *ApiClockSet)(const SYSTEMTIME *time);
 extern "C" void WINAPI ApiClockSeam(ApiClockGet get, ApiClockSet set);

@@ -111,3 +111,19 @@ TEST(ApiConventions, PathsLongerThanTheFieldAreRefusedNotCut)
     EXPECT_EQ(info.text.rfind("Command COPY: A path would be longer than 255 characters: ", 0), 0u) << info.text;
     EXPECT_EQ(copy.Exit(), 1u);
 }
+
+/* The test seams are exported by ordinal only: however the user types their
+ * word, the dispatcher finds no command to start. */
+TEST(ApiConventions, TypingASeamsWordStartsNoSeam)
+{
+    HMODULE api = LoadLibraryA("korvapi.dll");
+    ASSERT_NE(api, nullptr);
+    for (const char *typed : { "ApiClockSeam", "apiclockseam", "APIEXITSEAM", "ApiExitSeam -w0" }) {
+        korvtest::Thread command = korvtest::StartCommand("korvapi.dll", typed);
+        EXPECT_EQ(command.handle, nullptr) << typed;
+    }
+    for (const char *name : { "ApiClockSeam", "ApiExitSeam" })
+        EXPECT_EQ(GetProcAddress(api, name), nullptr) << name;
+    EXPECT_NE(GetProcAddress(api, MAKEINTRESOURCEA(3)), nullptr);
+    EXPECT_NE(GetProcAddress(api, MAKEINTRESOURCEA(6)), nullptr);
+}

@@ -36,7 +36,8 @@ protected:
         WriteSettings("");
         HMODULE api = LoadLibraryA("korvapi.dll");
         ASSERT_NE(api, nullptr);
-        seam = (ClockSeam)(void *)GetProcAddress(api, "ApiClockSeam");
+        /* ApiClockSeam, exported by ordinal only. */
+        seam = (ClockSeam)(void *)GetProcAddress(api, MAKEINTRESOURCEA(3));
         ASSERT_NE(seam, nullptr);
         fakeNow = SYSTEMTIME{ 1998, 7, 3, 16, 21, 45, 30, 123 };   /* 16/07/1998 21:45:30.123 */
         fakeSets.clear();

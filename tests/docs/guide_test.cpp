@@ -28,6 +28,7 @@ struct Export {
     const char *library;
     const char *name;
     int ordinal;
+    int byOrdinalOnly;
 };
 
 static const Export kExports[] = {

@@ -7,6 +7,7 @@ struct Export {
     const char *library;
     const char *name;
     int ordinal;
+    int byOrdinalOnly = 0;  /* a test seam: NONAME in the .def file */
 };
 
 static const Export kExports[] = {
@@ -22,6 +23,11 @@ TEST(Exports, NameAndOrdinalGiveTheSameAddress)
         libraries.insert(e.library);
         FARPROC byName = GetProcAddress(module, e.name);
         FARPROC byOrdinal = GetProcAddress(module, MAKEINTRESOURCEA(e.ordinal));
+        if (e.byOrdinalOnly) {
+            EXPECT_EQ(byName, nullptr) << e.library << " exports the seam " << e.name << " by name";
+            EXPECT_NE(byOrdinal, nullptr) << e.library << " " << e.name << " @" << e.ordinal;
+            continue;
+        }
         EXPECT_NE(byName, nullptr) << e.library << " exports no plain name " << e.name;
         EXPECT_EQ(byName, byOrdinal) << e.library << " " << e.name << " @" << e.ordinal;
     }

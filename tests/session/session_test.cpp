@@ -163,7 +163,8 @@ protected:
         exitResult = privilegeResult = TRUE;
         HMODULE api = LoadLibraryA("korvapi.dll");
         ASSERT_NE(api, nullptr);
-        seam = (Seam)(void *)GetProcAddress(api, "ApiExitSeam");
+        /* ApiExitSeam, exported by ordinal only. */
+        seam = (Seam)(void *)GetProcAddress(api, MAKEINTRESOURCEA(6));
         ASSERT_NE(seam, nullptr);
         seam(Fake_ExitWindows, Fake_Privilege);
         WNDCLASSA wc = {};
