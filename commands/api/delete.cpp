@@ -103,13 +103,14 @@ static bool Delete_Directory(DeleteRun &run, const char *path)
         return true;
     }
     bool keep = false;
-    if (run.level > 0) {
+    int afterAll;
+    if (Verify_Asks(deleteVerify, VERIFY_DIRECTORY, run.level, &afterAll)) {
         unsigned __int64 files = 0, directories = 0;
         char holding[96] = "";
         if (Delete_Count(path, &files, &directories))
             Api_Format(holding, sizeof holding, "It holds %I64u files and %I64u subdirectories.",
                        files, directories);
-        if (!Delete_Ask(run, "Delete directory\r\n", path, holding, 0, &keep))
+        if (!Delete_Ask(run, "Delete directory\r\n", path, holding, afterAll, &keep))
             return false;
     }
     if (keep)
@@ -126,10 +127,11 @@ static bool Delete_Directory(DeleteRun &run, const char *path)
 static bool Delete_File(DeleteRun &run, const char *path, DWORD attributes)
 {
     run.report.Status("Deleting file\r\n%s", path);
-    bool special = (attributes & API_RHS_ATTRIBUTES) != 0;
-    bool ask = run.level > 2 || (run.level == 2 && special);
+    unsigned kinds = VERIFY_FILE | ((attributes & API_RHS_ATTRIBUTES) ? VERIFY_SPECIAL : 0);
     bool keep = false;
-    if (ask && !Delete_Ask(run, "Delete file\r\n", path, "", run.level > 2 ? 2 : 1, &keep))
+    int afterAll;
+    if (Verify_Asks(deleteVerify, kinds, run.level, &afterAll) &&
+        !Delete_Ask(run, "Delete file\r\n", path, "", afterAll, &keep))
         return false;
     if (keep)
         return true;

@@ -20,10 +20,10 @@ struct RenameRun {
 static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, const char *target,
                           bool overExisting)
 {
-    /* The lowest level that asks, and the level after "Yes to &All". */
-    int asksFrom = overExisting ? 1 : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 2
-                 : (attributes & API_RHS_ATTRIBUTES) ? 3 : 4;
-    if (run.level < asksFrom)
+    unsigned kind = overExisting ? VERIFY_EXISTING : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? VERIFY_DIRECTORY
+                  : (attributes & API_RHS_ATTRIBUTES) ? VERIFY_SPECIAL : VERIFY_FILE;
+    int afterAll;
+    if (!Verify_Asks(renameVerify, kind, run.level, &afterAll))
         return 1;
     char sourceInfo[UTILS_FILEINFO_SIZE], targetInfo[UTILS_FILEINFO_SIZE], text[1024];
     UtilsFileInfo(source, sourceInfo);
@@ -37,7 +37,7 @@ static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, 
     case IDYES:
         return 2;
     case CONFIRM_YES_TO_ALL:
-        run.level = asksFrom - 1;
+        run.level = afterAll;
         /* From level 0 on nothing is asked: this answer stands for the
          * read-only targets too. */
         if (run.level == 0)

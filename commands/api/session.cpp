@@ -88,11 +88,11 @@ static bool Session_HostIsShell(void)
     return strstr(shell, "KORVEX.EXE") != NULL;
 }
 
-/* Carries out the request when the level is at or below the threshold, or
- * after a Yes. */
-static void Session_Confirmed(int level, int asksFrom, const char *question, UINT request)
+/* Carries out the request when the level does not ask about its kind
+ * (exitVerify), or after a Yes. */
+static void Session_Confirmed(int level, unsigned kind, const char *question, UINT request)
 {
-    if (level >= asksFrom && AskYesNo("%s", question) != IDYES)
+    if (Verify_Asks(exitVerify, kind, level, NULL) && AskYesNo("%s", question) != IDYES)
         return;
     Session_Request(request);
 }
@@ -123,12 +123,13 @@ KORV_COMMAND(Exit)
         return 1;
     const char *request = index < r->argc ? r->argv[index] : "";
     if (lstrcmpiA(request, "reboot") == 0)
-        Session_Confirmed(level, 1, "Are you sure you want to reboot your PC?", EWX_REBOOT);
+        Session_Confirmed(level, VERIFY_REBOOT, "Are you sure you want to reboot your PC?", EWX_REBOOT);
     else if (lstrcmpiA(request, "shutdown") == 0)
-        Session_Confirmed(level, 2, "Are you sure you want to shut down Windows?", EWX_SHUTDOWN);
+        Session_Confirmed(level, VERIFY_SHUTDOWN, "Are you sure you want to shut down Windows?", EWX_SHUTDOWN);
     else if (lstrcmpiA(request, "logoff") == 0 || Session_HostIsShell())
-        Session_Confirmed(level, 3, "Are you sure you want to log off?", EWX_LOGOFF);
-    else if (level < 4 || AskYesNo("Are you sure you want to exit Korvex?") == IDYES)
+        Session_Confirmed(level, VERIFY_LOGOFF, "Are you sure you want to log off?", EWX_LOGOFF);
+    else if (!Verify_Asks(exitVerify, VERIFY_EXIT, level, NULL) ||
+             AskYesNo("Are you sure you want to exit Korvex?") == IDYES)
         PostMessageA(host, WM_CLOSE, 0, 0);
     return 0;
 }

@@ -42,12 +42,16 @@ static int Transfer_Ask(TransferRun &run, const char *text, int levelAfterAll)
     return -1;
 }
 
-/* A directory question: No and Cancel both fail. */
+/* A directory question, where the level asks one: No and Cancel both
+ * fail. */
 static bool Transfer_AskDirectory(TransferRun &run, const char *format, const char *path)
 {
+    int afterAll;
+    if (!Verify_Asks(transferVerify, VERIFY_DIRECTORY, run.level, &afterAll))
+        return true;
     char text[API_PATH_SIZE + 32];
     Api_Format(text, sizeof text, format, path);
-    return Transfer_Ask(run, text, 2) > 0;
+    return Transfer_Ask(run, text, afterAll) > 0;
 }
 
 /* attributes: the target's, or INVALID_FILE_ATTRIBUTES when it is new. */
@@ -63,7 +67,7 @@ static bool Transfer_MakeDirectory(TransferRun &run, const char *path, DWORD att
     }
     run.report.Status("Creating directory\r\n%s", path);
     run.report.Add("Creating directory\r\n%s\r\n\r\n", path);
-    if (run.level > 2 && !Transfer_AskDirectory(run, "Create directory:\r\n%s", path))
+    if (!Transfer_AskDirectory(run, "Create directory:\r\n%s", path))
         return false;
     if (!CreateDirectoryA(path, NULL)) {
         ShowMessage(run.texts.dirFailed, path);
@@ -76,7 +80,7 @@ static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
 {
     run.report.Status("Removing directory\r\n%s", path);
     run.report.Add("Removing directory\r\n%s\r\n\r\n", path);
-    if (run.level > 2 && !Transfer_AskDirectory(run, "Remove directory:\r\n%s", path))
+    if (!Transfer_AskDirectory(run, "Remove directory:\r\n%s", path))
         return false;
     if (!RemoveDirectoryA(path)) {
         ShowMessage("Command MOVE: Cannot remove the directory %s.", path);
@@ -91,8 +95,10 @@ static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
 static int Transfer_Confirm(TransferRun &run, const char *source, const char *target, DWORD existing)
 {
     bool exists = existing != INVALID_FILE_ATTRIBUTES;
-    bool special = exists && (existing & API_RHS_ATTRIBUTES);
-    if (!(run.level >= 3 || (run.level == 2 && exists) || (run.level >= 1 && special)))
+    unsigned kinds = !exists ? VERIFY_NEW
+                   : (existing & API_RHS_ATTRIBUTES) ? VERIFY_EXISTING | VERIFY_SPECIAL : VERIFY_EXISTING;
+    int afterAll;
+    if (!Verify_Asks(transferVerify, kinds, run.level, &afterAll))
         return 1;
     char sourceInfo[UTILS_FILEINFO_SIZE], targetInfo[UTILS_FILEINFO_SIZE], text[1024];
     UtilsFileInfo(source, sourceInfo);
@@ -106,7 +112,7 @@ static int Transfer_Confirm(TransferRun &run, const char *source, const char *ta
         Api_Format(text, sizeof text, "Overwrite\r\n%swith\r\n%s", sourceInfo, targetInfo);
     else
         Api_Format(text, sizeof text, "Move\r\n%sto\r\n%s", sourceInfo, target);
-    int answer = Transfer_Ask(run, text, run.level - 1);
+    int answer = Transfer_Ask(run, text, afterAll);
     return answer > 0 ? 2 : answer;
 }
 

@@ -1,7 +1,7 @@
 /*
  * The command kit: the conventions that every command library shares
  * (its voice, the command messages, operands, the file walk, reports,
- * progress, the about box and the one-switch reader).  Each library links
+ * progress, the about box, the one-switch reader and the verify levels).  Each library links
  * the kit and defines its voice (voice.h) once, in its messages.cpp.
  */
 #ifndef KIT_H
@@ -15,5 +15,6 @@
 #include "progress.h"
 #include "about.h"
 #include "oneswitch.h"
+#include "verify.h"
 
 #endif
