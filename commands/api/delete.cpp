@@ -23,8 +23,8 @@ struct DeleteRun {
 static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, const char *note,
                        int levelAfterAll, bool *keep)
 {
-    char info[UTILS_FILEINFO_SIZE], text[UTILS_FILEINFO_SIZE + 160];
-    UtilsFileInfo(path, info);
+    char info[API_DESCRIPTION_SIZE], text[API_DESCRIPTION_SIZE + 160];
+    Api_Describe(path, info);
     Api_Format(text, sizeof text, "%s%s%s", question, info, note);
     switch (run.report.Confirm(text)) {
     case IDYES:

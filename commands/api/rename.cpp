@@ -25,10 +25,10 @@ static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, 
     int afterAll;
     if (!Verify_Asks(renameVerify, kind, run.level, &afterAll))
         return 1;
-    char sourceInfo[UTILS_FILEINFO_SIZE], targetInfo[UTILS_FILEINFO_SIZE], text[1024];
-    UtilsFileInfo(source, sourceInfo);
+    char sourceInfo[API_DESCRIPTION_SIZE], targetInfo[API_DESCRIPTION_SIZE], text[1024];
+    Api_Describe(source, sourceInfo);
     if (overExisting) {
-        UtilsFileInfo(target, targetInfo);
+        Api_Describe(target, targetInfo);
         Api_Format(text, sizeof text, "Rename\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
     } else {
         Api_Format(text, sizeof text, "Rename\r\n%sto\r\n%s", sourceInfo, target);

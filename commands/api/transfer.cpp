@@ -100,10 +100,10 @@ static int Transfer_Confirm(TransferRun &run, const char *source, const char *ta
     int afterAll;
     if (!Verify_Asks(transferVerify, kinds, run.level, &afterAll))
         return 1;
-    char sourceInfo[UTILS_FILEINFO_SIZE], targetInfo[UTILS_FILEINFO_SIZE], text[1024];
-    UtilsFileInfo(source, sourceInfo);
+    char sourceInfo[API_DESCRIPTION_SIZE], targetInfo[API_DESCRIPTION_SIZE], text[1024];
+    Api_Describe(source, sourceInfo);
     if (exists)
-        UtilsFileInfo(target, targetInfo);
+        Api_Describe(target, targetInfo);
     if (!run.move && exists)
         Api_Format(text, sizeof text, "Copy\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
     else if (!run.move)

@@ -59,6 +59,17 @@ int Api_CheckNotDevice(const char *command, const char *path)
     return 0;
 }
 
+void Api_Describe(const char *path, char *out)
+{
+    char info[UTILS_FILEINFO_SIZE], directory[API_PATH_SIZE];
+    UtilsFileInfo(path, info);
+    PathDirectory(path, directory, sizeof directory);
+    /* "C:" is the root of its drive here. */
+    size_t length = strlen(directory);
+    bool root = length == 0 || directory[length - 1] == ':';
+    Api_Format(out, API_DESCRIPTION_SIZE, "%sin %s%s\r\n", info, directory, root ? "\\" : "");
+}
+
 int Api_AddAllFiles(const char *command, char *path)
 {
     char joined[API_PATH_SIZE];

@@ -32,6 +32,11 @@ bool Api_InsideTree(const char *inner, const char *outer);
  * reported done is counted only then.  Else false with the last error
  * ERROR_ACCESS_DENIED. */
 bool Api_Gone(const char *path);
+/* The two-line description of an entry (UtilsFileInfo) and a third line
+ * naming its folder ("in C:\DATA"), so that a question says which file it
+ * is about; out holds API_DESCRIPTION_SIZE characters. */
+#define API_DESCRIPTION_SIZE (UTILS_FILEINFO_SIZE + API_PATH_SIZE + 8)
+void Api_Describe(const char *path, char *out);
 /* Appends "\*.*" (0 after a message when too long). */
 int Api_AddAllFiles(const char *command, char *path);
 int Api_IsDirectory(const char *path);

@@ -111,6 +111,9 @@ TEST(ApiCopy, QuestionsOnlyForExistingTargetsUntilYesToAll)
     EXPECT_EQ(first.rfind("Copy\r\n", 0), 0u) << first;
     EXPECT_NE(first.find("over existing file\r\n"), std::string::npos) << first;
     EXPECT_EQ(CountOf(first, "new.txt"), 0) << first;
+    /* Both files are named with their folders. */
+    EXPECT_NE(first.find("\r\nin " + s + "\r\nover existing file\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\r\nin " + t + "\r\n"), std::string::npos) << first;
     /* At most the read-only target is asked about once more. */
     std::string second = copy.Confirm("&Yes");
     if (!second.empty()) {

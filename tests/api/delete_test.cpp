@@ -51,6 +51,8 @@ TEST(ApiDelete, DirectoryOperandDeletesItsFilesAskingOnlyAboutSpecialOnes)
     Command del("del " + dir);
     std::string question = del.Confirm("&Yes");
     EXPECT_EQ(question.rfind("Delete file\r\nro.txt\r\n", 0), 0u) << question;
+    /* The question says which folder the file is in. */
+    EXPECT_NE(question.find("\r\nin " + dir + "\r\n"), std::string::npos) << question;
     std::string text = del.BoxText("Delete");
     EXPECT_EQ(del.Exit(), 0u);
     EXPECT_FALSE(Exists(Path(dir, "plain.txt")));

@@ -100,6 +100,7 @@ TEST(ApiRename, OverAnExistingFileReplacesItAndAFailedRenameKeepsIt)
     Command asked("rename " + a + " " + b);
     std::string question = asked.Confirm("&Yes");
     EXPECT_NE(question.find("over existing file\r\nb.txt\r\n"), std::string::npos) << question;
+    EXPECT_EQ(CountOf(question, "\r\nin " + dir + "\r\n"), 2) << "both files' folders: " << question;
     Rename_Report(asked);
     EXPECT_FALSE(Exists(a));
     EXPECT_EQ(ReadFileText(b), "xxxxx");
