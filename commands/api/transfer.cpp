@@ -18,6 +18,8 @@ struct TransferRun {
     bool readOnlyAgreed = false;    /* "Yes to &All" given for read-only targets */
     bool lastTargetExisted = false;
     int count = 0;
+    unsigned __int64 handled = 0;   /* files copied, skipped or failed so far */
+    unsigned __int64 total = 0;     /* the files to do, where known (0: not known) */
     unsigned __int64 copied = 0;    /* bytes of the file in progress that are written */
 
     TransferRun(const TransferTexts &t, bool m) : texts(t), move(m) {}
@@ -272,6 +274,7 @@ static bool Transfer_File(TransferRun &run, const char *source, const char *targ
                           const WIN32_FIND_DATAA &found)
 {
     run.report.StatusPaths(run.texts.status, source, target);
+    run.report.Progress(run.handled++, run.total);
     /* The system's case mapping keeps a name's length: only names of one
      * length need comparing (lstrcmpiA costs Wine a conversion of both). */
     if (strlen(source) == strlen(target) && lstrcmpiA(source, target) == 0) {
@@ -450,6 +453,16 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
         return 1;
 
     run.report.Add(texts.heading, source, target);
+    /* Without a tree the files to do are those of one folder: counted first
+     * (an entry costs a small part of a file's copy), so that the cancel
+     * box shows how far the run is. */
+    if (!(run.mask & FILE_ATTRIBUTE_DIRECTORY)) {
+        FindLoop find(source);
+        if (find.Found()) do {
+            if (!find.IsDirectory() && find.Passes(run.mask))
+                run.total++;
+        } while (find.Next());
+    }
     bool finished = Transfer_Walk(run, source, target);
     char count[64];
     if (run.count == 0)

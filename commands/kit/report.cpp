@@ -60,16 +60,33 @@ void ApiReport::StatusPaths(const char *format, const char *first, const char *s
     statusPending = true;
 }
 
+void ApiReport::Progress(unsigned __int64 done, unsigned __int64 total)
+{
+    counted = true;
+    filesDone = done;
+    filesTotal = total;
+    statusPending = true;
+}
+
 /* Setting a control's text costs several times a file copy under Wine, so
- * the box shows the latest text whenever the queue is looked at. */
+ * the box shows the latest text whenever the queue is looked at.  The
+ * count goes first: the box has room for four lines. */
 void ApiReport::ShowStatus()
 {
     if (statusPending && statusFormat) {
         Api_Format(status, sizeof status, statusFormat, statusFirst, statusSecond);
         statusFormat = NULL;
     }
-    if (statusPending)
+    if (statusPending && counted) {
+        char shown[sizeof status + 64];
+        if (filesTotal > 0)
+            Api_Format(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone, filesTotal, status);
+        else
+            Api_Format(shown, sizeof shown, "%I64u files done\r\n%s", filesDone, status);
+        UtilsCancelBoxText(cancelBox, shown);
+    } else if (statusPending) {
         UtilsCancelBoxText(cancelBox, status);
+    }
     statusPending = false;
 }
 

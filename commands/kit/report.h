@@ -20,6 +20,8 @@ struct ApiReport {
     bool statusPending = false;
     const char *statusFormat = NULL;   /* or this format of two paths, not yet formatted */
     char statusFirst[API_PATH_SIZE], statusSecond[API_PATH_SIZE];
+    bool counted = false;           /* the status begins with the files done */
+    unsigned __int64 filesDone = 0, filesTotal = 0;
     bool stoppedByUser = false;     /* Cancel in the cancel box or in a question */
     unsigned __int64 tooLong = 0;   /* paths skipped because they did not fit */
 
@@ -34,6 +36,9 @@ struct ApiReport {
      * it is still the latest text when the box is next looked at: a walk
      * sets one per file, and few are ever shown. */
     void StatusPaths(const char *format, const char *first, const char *second);
+    /* The files done so far, shown above the status: "N of M files done"
+     * when the total is known (not 0), else "N files done". */
+    void Progress(unsigned __int64 done, unsigned __int64 total);
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
     /* Sorts the collected lines into the buffer and empties the listing. */

@@ -219,3 +219,29 @@ TEST(ApiCopy, EachVerifyLevelAsksAboutItsKindsOfTarget)
         }
     }
 }
+
+/* The cancel box counts the files done, of all of them where they are
+ * known (one folder), as the copy goes. */
+TEST(ApiCopy, TheCancelBoxCountsTheFilesDoneOfAllOfThem)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copycount");
+    std::string s = Path(dir, "S"), t = Path(dir, "T");
+    MakeDir(s);
+    MakeDir(t);
+    for (const char *name : { "a.txt", "b.txt", "c.txt" })
+        MakeFile(Path(s, name), 3);
+    Command copy("copy -w3 " + s + "\\*.txt " + t);
+    HWND cancelBox = copy.CancelBox("Copy");
+    ASSERT_NE(cancelBox, nullptr);
+    for (const char *count : { "0 of 3 files done\r\nCopying\r\n", "1 of 3 files done\r\nCopying\r\n",
+                               "2 of 3 files done\r\nCopying\r\n" }) {
+        ASSERT_NE(copy.WaitConfirmBox(), nullptr) << count;
+        /* The static text of the cancel box (399, as in the confirm box). */
+        std::string shown = WindowText(GetDlgItem(cancelBox, 399));
+        EXPECT_EQ(shown.rfind(count, 0), 0u) << shown;
+        EXPECT_EQ(copy.Confirm("&Yes").rfind("Copy\r\n", 0), 0u);
+    }
+    std::string text = Copy_Report(copy);
+    EXPECT_TRUE(HasLine(text, "3 files copied.")) << text;
+}
