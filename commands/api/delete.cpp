@@ -85,8 +85,8 @@ static bool Delete_Count(const char *path, unsigned __int64 *files, unsigned __i
         }
         (*directories)++;
         char child[API_PATH_SIZE];
-        complete = PathJoin(child, path, find.data.cFileName) && Delete_Count(child, files, directories) &&
-                   complete;
+        complete = PathJoin(child, path, find.data.cFileName) &&
+            Delete_Count(child, files, directories) && complete;
     } while (find.Next());
     return complete;
 }
@@ -167,7 +167,8 @@ static bool Delete_Walk(DeleteRun &run, const char *pattern)
         } while (find.Next());
     }
     char all[API_PATH_SIZE];
-    if (run.recurse && !Api_IsDirectory(pattern) && run.report.EntryPath("Delete", pattern, "*.*", all)) {
+    if (run.recurse && !Api_IsDirectory(pattern) &&
+        run.report.EntryPath("Delete", pattern, "*.*", all)) {
         FindLoop find(all);
         if (find.Found()) do {
             if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots() ||
@@ -247,8 +248,8 @@ KORV_COMMAND(Delete)
     if (run.directories == 0)
         Api_Format(count, sizeof count, "%i files deleted\r\n", (int)run.files);
     else
-        Api_Format(count, sizeof count, "%i files deleted, %i directories removed\r\n", (int)run.files,
-                   (int)run.directories);
+        Api_Format(count, sizeof count, "%i files deleted, %i directories removed\r\n",
+                   (int)run.files, (int)run.directories);
     run.report.Summary(finished, run.files, count);
     return run.report.Finish(quiet);
 }

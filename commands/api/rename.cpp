@@ -20,8 +20,10 @@ struct RenameRun {
 static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, const char *target,
                           bool overExisting)
 {
-    unsigned kind = overExisting ? VERIFY_EXISTING : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? VERIFY_DIRECTORY
-                  : (attributes & API_RHS_ATTRIBUTES) ? VERIFY_SPECIAL : VERIFY_FILE;
+    unsigned kind = overExisting                  ? VERIFY_EXISTING
+        : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? VERIFY_DIRECTORY
+        : (attributes & API_RHS_ATTRIBUTES)       ? VERIFY_SPECIAL
+                                                  : VERIFY_FILE;
     int afterAll;
     if (!Verify_Asks(renameVerify, kind, run.level, &afterAll))
         return 1;
@@ -62,7 +64,8 @@ static int WINAPI Rename_Progress(void *context, unsigned __int64 done)
  * is the source removed.  false with the last error set; the old target is
  * then exactly as it was (a source that cannot be removed is said in the
  * report: the copy stays). */
-static bool Rename_AcrossDrives(RenameRun &run, const char *source, const char *target, DWORD attributes)
+static bool Rename_AcrossDrives(RenameRun &run, const char *source, const char *target,
+                                DWORD attributes)
 {
     HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, NULL);
@@ -77,7 +80,8 @@ static bool Rename_AcrossDrives(RenameRun &run, const char *source, const char *
         done = false;
     } else if (done) {
         DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
-        done = UtilsNewFileCommit(file, timed ? &written : NULL, kept ? kept : FILE_ATTRIBUTE_NORMAL, TRUE) != 0;
+        done = UtilsNewFileCommit(file, timed ? &written : NULL,
+                                  kept ? kept : FILE_ATTRIBUTE_NORMAL, TRUE) != 0;
     }
     DWORD error = GetLastError();
     CloseHandle(in);
@@ -128,7 +132,8 @@ static bool Rename_Entry(RenameRun &run, const char *source, const char *target)
      * done only when the source is really gone (a new spelling of the same
      * name is the same entry). */
     bool renamed = MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!renamed && GetLastError() == ERROR_NOT_SAME_DEVICE && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!renamed && GetLastError() == ERROR_NOT_SAME_DEVICE &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         renamed = Rename_AcrossDrives(run, source, target, attributes);
     if (!renamed || !(sameEntry || Api_Gone(source))) {
         bool cancelled = GetLastError() == ERROR_CANCELLED;

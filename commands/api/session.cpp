@@ -123,9 +123,11 @@ KORV_COMMAND(Exit)
         return 1;
     const char *request = index < r->argc ? r->argv[index] : "";
     if (lstrcmpiA(request, "reboot") == 0)
-        Session_Confirmed(level, VERIFY_REBOOT, "Are you sure you want to reboot your PC?", EWX_REBOOT);
+        Session_Confirmed(level, VERIFY_REBOOT, "Are you sure you want to reboot your PC?",
+                          EWX_REBOOT);
     else if (lstrcmpiA(request, "shutdown") == 0)
-        Session_Confirmed(level, VERIFY_SHUTDOWN, "Are you sure you want to shut down Windows?", EWX_SHUTDOWN);
+        Session_Confirmed(level, VERIFY_SHUTDOWN, "Are you sure you want to shut down Windows?",
+                          EWX_SHUTDOWN);
     else if (lstrcmpiA(request, "logoff") == 0 || Session_HostIsShell())
         Session_Confirmed(level, VERIFY_LOGOFF, "Are you sure you want to log off?", EWX_LOGOFF);
     else if (!Verify_Asks(exitVerify, VERIFY_EXIT, level, NULL) ||

@@ -97,8 +97,9 @@ static bool Transfer_RemoveSourceDirectory(TransferRun &run, const char *path)
 static int Transfer_Confirm(TransferRun &run, const char *source, const char *target, DWORD existing)
 {
     bool exists = existing != INVALID_FILE_ATTRIBUTES;
-    unsigned kinds = !exists ? VERIFY_NEW
-                   : (existing & API_RHS_ATTRIBUTES) ? VERIFY_EXISTING | VERIFY_SPECIAL : VERIFY_EXISTING;
+    unsigned kinds = !exists              ? VERIFY_NEW
+        : (existing & API_RHS_ATTRIBUTES) ? VERIFY_EXISTING | VERIFY_SPECIAL
+                                          : VERIFY_EXISTING;
     int afterAll;
     if (!Verify_Asks(transferVerify, kinds, run.level, &afterAll))
         return 1;
@@ -158,7 +159,8 @@ static void Transfer_CopyFailed(TransferRun &run, HANDLE in, const char *source,
     bool readFailed = SetFilePointerEx(in, zero, &read, FILE_CURRENT) &&
                       (unsigned __int64)read.QuadPart == run.copied;
     SetLastError(error);
-    if (readFailed && run.copied == 0 && (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY))
+    if (readFailed && run.copied == 0 &&
+        (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY))
         ShowMessage("%s", run.texts.noBuffer);
     else if (!readFailed)
         Transfer_WriteFailed(run, target);
@@ -185,7 +187,9 @@ static bool Transfer_Write(TransferRun &run, UtilsNewFile *file, HANDLE in, cons
     /* A file just created has the archive attribute alone; 0 leaves the
      * attributes as they are, which spares Wine four system calls. */
     DWORD carried = found.dwFileAttributes & (FILE_ATTRIBUTE_ARCHIVE | API_RHS_ATTRIBUTES);
-    DWORD attributes = carried == FILE_ATTRIBUTE_ARCHIVE ? 0 : carried != 0 ? carried : FILE_ATTRIBUTE_NORMAL;
+    DWORD attributes = carried == FILE_ATTRIBUTE_ARCHIVE ? 0
+        : carried != 0                                   ? carried
+                                                         : FILE_ATTRIBUTE_NORMAL;
     bool direct = strcmp(UtilsNewFileName(file), target) == 0;
     if (UtilsNewFileCommit(file, &found.ftLastWriteTime, attributes, replaceReadOnly))
         return true;
@@ -259,7 +263,8 @@ static int Transfer_Copy(TransferRun &run, HANDLE in, const char *source, const 
      * user agreed to it. */
     bool agreed = answer == 2 || run.readOnlyAgreed;
     if (existing != INVALID_FILE_ATTRIBUTES &&
-        ((existing & FILE_ATTRIBUTE_DIRECTORY) || ((existing & FILE_ATTRIBUTE_READONLY) && !agreed))) {
+        ((existing & FILE_ATTRIBUTE_DIRECTORY) ||
+         ((existing & FILE_ATTRIBUTE_READONLY) && !agreed))) {
         UtilsNewFileDiscard(file, NULL);
         SetLastError(ERROR_ACCESS_DENIED);
         Transfer_CannotCreate(run, target);

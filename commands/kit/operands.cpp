@@ -148,8 +148,8 @@ int Api_TargetName(const char *command, const char *sourcePattern, const char *s
  * index; false when it cannot be opened. */
 static bool Operands_Identity(const char *path, BY_HANDLE_FILE_INFORMATION *info)
 {
-    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     bool known = GetFileInformationByHandle(handle, info) != 0;
@@ -165,7 +165,8 @@ bool Api_InsideTree(const char *inner, const char *outer)
     char path[API_PATH_SIZE];
     lstrcpynA(path, inner, sizeof path);
     for (;;) {
-        if (Operands_Identity(path, &here) && here.dwVolumeSerialNumber == root.dwVolumeSerialNumber &&
+        if (Operands_Identity(path, &here) &&
+            here.dwVolumeSerialNumber == root.dwVolumeSerialNumber &&
             here.nFileIndexHigh == root.nFileIndexHigh && here.nFileIndexLow == root.nFileIndexLow)
             return true;
         /* Up one folder; a root ("C:\", "\") ends the climb. */

@@ -80,7 +80,8 @@ void ApiReport::ShowStatus()
     if (statusPending && counted) {
         char shown[sizeof status + 64];
         if (filesTotal > 0)
-            Api_Format(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone, filesTotal, status);
+            Api_Format(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone,
+                       filesTotal, status);
         else
             Api_Format(shown, sizeof shown, "%I64u files done\r\n%s", filesDone, status);
         UtilsCancelBoxText(cancelBox, shown);
@@ -123,7 +124,8 @@ bool ApiReport::EntryPath(const char *command, const char *pattern, const char *
     return false;
 }
 
-bool ApiReport::ChildPattern(const char *command, const char *pattern, const char *subdirectory, char *out)
+bool ApiReport::ChildPattern(const char *command, const char *pattern, const char *subdirectory,
+                             char *out)
 {
     if (PathChildPattern(pattern, subdirectory, out))
         return true;

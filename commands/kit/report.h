@@ -55,7 +55,8 @@ struct ApiReport {
     /* Api_EntryPath and PathChildPattern for a walk that goes on: false
      * after SkipTooLong when the path does not fit. */
     bool EntryPath(const char *command, const char *pattern, const char *name, char *out);
-    bool ChildPattern(const char *command, const char *pattern, const char *subdirectory, char *out);
+    bool ChildPattern(const char *command, const char *pattern, const char *subdirectory,
+                      char *out);
     /* The end of a walk's report: "Cancelled after N files" when the user
      * ended the walk, so that no count reads as complete, else countLine
      * (may be empty; a failure that ended the walk has had its message);

@@ -234,8 +234,9 @@ TEST(ApiCopy, TheCancelBoxCountsTheFilesDoneOfAllOfThem)
     Command copy("copy -w3 " + s + "\\*.txt " + t);
     HWND cancelBox = copy.CancelBox("Copy");
     ASSERT_NE(cancelBox, nullptr);
-    for (const char *count : { "0 of 3 files done\r\nCopying\r\n", "1 of 3 files done\r\nCopying\r\n",
-                               "2 of 3 files done\r\nCopying\r\n" }) {
+    for (const char *count :
+         { "0 of 3 files done\r\nCopying\r\n", "1 of 3 files done\r\nCopying\r\n",
+           "2 of 3 files done\r\nCopying\r\n" }) {
         ASSERT_NE(copy.WaitConfirmBox(), nullptr) << count;
         /* The static text of the cancel box (399, as in the confirm box). */
         std::string shown = WindowText(GetDlgItem(cancelBox, 399));

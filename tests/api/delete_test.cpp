@@ -71,7 +71,8 @@ TEST(ApiDelete, YesToAllOnADirectoryQuestionEndsEveryQuestion)
     /* Level 2: the directory comes first, with what it holds. */
     std::string question = del.Confirm("Yes to &All");
     EXPECT_EQ(question.rfind("Delete directory\r\nT\r\n", 0), 0u) << question;
-    EXPECT_NE(question.find("\r\nIt holds 5 files and 3 subdirectories."), std::string::npos) << question;
+    EXPECT_NE(question.find("\r\nIt holds 5 files and 3 subdirectories."), std::string::npos)
+        << question;
     /* No further question: the report comes next. */
     std::string text = del.BoxText("Delete");
     EXPECT_EQ(del.Exit(), 0u);
@@ -89,7 +90,8 @@ TEST(ApiDelete, NoToADirectoryKeepsItWithEverythingInIt)
     Command del("del -d -w1 " + tree + "\\*.*");
     std::string question = del.Confirm("&No");
     EXPECT_EQ(question.rfind("Delete directory\r\nsub\r\n", 0), 0u) << question;
-    EXPECT_NE(question.find("\r\nIt holds 2 files and 1 subdirectories."), std::string::npos) << question;
+    EXPECT_NE(question.find("\r\nIt holds 2 files and 1 subdirectories."), std::string::npos)
+        << question;
     std::string text = del.BoxText("Delete");
     EXPECT_EQ(del.Exit(), 0u);
     EXPECT_EQ(Snapshot(Path(tree, "sub")), sub) << text;

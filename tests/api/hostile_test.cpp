@@ -418,17 +418,20 @@ TEST(HostileTree, APathTooLongIsSkippedOnceAndTheSummarySaysSo)
             ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
             CloseHandle(file);
         }
-        std::string typed = c.typed + deep + c.pattern + (c.title == "Copy" ? " " + Path(dir, "C") : "");
+        std::string typed =
+            c.typed + deep + c.pattern + (c.title == "Copy" ? " " + Path(dir, "C") : "");
         Command command(typed);
         std::vector<std::string> texts;
         EXPECT_EQ(command.MessagesUntilBox(c.title.c_str(), &texts), 1) << typed;
         if (!texts.empty()) {
-            EXPECT_NE(texts[0].find("A path would be longer than 255 characters"), std::string::npos)
+            EXPECT_NE(texts[0].find("A path would be longer than 255 characters"),
+                      std::string::npos)
                 << texts[0];
         }
         std::string text = command.BoxText(c.title.c_str());
         EXPECT_EQ(command.Exit(), 0u) << typed;
-        EXPECT_TRUE(HasLine(text, "2 paths were too long and were skipped")) << typed << "\n" << text;
+        EXPECT_TRUE(HasLine(text, "2 paths were too long and were skipped")) << typed << "\n"
+                                                                             << text;
         if (!c.count.empty()) {
             EXPECT_TRUE(HasLine(text, c.count)) << typed << "\n" << text;
         }

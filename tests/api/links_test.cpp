@@ -59,7 +59,9 @@ TEST(ApiLinks, NoFileCommandReachesTheFolderALinkPointsTo)
         EXPECT_EQ(Attributes(outside), FILE_ATTRIBUTE_DIRECTORY) << typed;
         EXPECT_EQ(CountOf(text, "outer"), 0) << typed << "\n" << text;
         if (c.skipped)
-            EXPECT_TRUE(HasLine(text, "Skipped directory link " + Path(dir, c.skipped))) << typed << "\n" << text;
+            EXPECT_TRUE(HasLine(text, "Skipped directory link " + Path(dir, c.skipped)))
+                << typed << "\n"
+                << text;
         else
             EXPECT_EQ(CountOf(text, "Skipped"), 0) << typed << "\n" << text;
         EXPECT_EQ(Attributes(Path(tree, "link")) & 0x410u, 0x410u) << typed;

@@ -100,7 +100,8 @@ TEST(ApiRename, OverAnExistingFileReplacesItAndAFailedRenameKeepsIt)
     Command asked("rename " + a + " " + b);
     std::string question = asked.Confirm("&Yes");
     EXPECT_NE(question.find("over existing file\r\nb.txt\r\n"), std::string::npos) << question;
-    EXPECT_EQ(CountOf(question, "\r\nin " + dir + "\r\n"), 2) << "both files' folders: " << question;
+    EXPECT_EQ(CountOf(question, "\r\nin " + dir + "\r\n"), 2)
+        << "both files' folders: " << question;
     Rename_Report(asked);
     EXPECT_FALSE(Exists(a));
     EXPECT_EQ(ReadFileText(b), "xxxxx");
@@ -113,7 +114,8 @@ TEST(ApiRename, OntoAnotherDriveTheOldFileStaysUntilTheNewOneIsComplete)
 {
     WriteSettings("");
     std::string disk = SmallDisk();
-    ASSERT_FALSE(disk.empty()) << "KORV_SMALLDISK is not set: scripts/peers/smalldisk.sh did not run";
+    ASSERT_FALSE(disk.empty())
+        << "KORV_SMALLDISK is not set: scripts/peers/smalldisk.sh did not run";
     std::string dir = FreshDir("api_renamedrive");
     std::string big = Path(dir, "big.bin"), small = Path(dir, "small.txt");
     MakeFile(big, 800 << 10);

@@ -77,7 +77,8 @@ TEST(KitVerify, EachCommandsTableAsksWhereItsDescriptionSays)
         bool asks = Verify_Asks(Verify_Table(c.table), c.kinds, c.level, &afterAll);
         EXPECT_EQ(asks, c.asks) << c.table << " kinds " << c.kinds << " level " << c.level;
         if (asks && c.asks) {
-            EXPECT_EQ(afterAll, c.afterAll) << c.table << " kinds " << c.kinds << " level " << c.level;
+            EXPECT_EQ(afterAll, c.afterAll)
+                << c.table << " kinds " << c.kinds << " level " << c.level;
         }
     }
 }
