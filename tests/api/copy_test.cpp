@@ -4,6 +4,16 @@
 using namespace korvtest;
 using namespace apitest;
 
+/* The folders S, holding the named files of the size, and T, empty. */
+static void Copy_Folders(const std::string &s, const std::string &t,
+                         std::initializer_list<const char *> names, size_t size)
+{
+    MakeDir(s);
+    MakeDir(t);
+    for (const char *name : names)
+        MakeFile(Path(s, name), size);
+}
+
 static std::string Copy_Report(Command &command)
 {
     std::string text = command.BoxText("Copy");
@@ -98,10 +108,7 @@ TEST(ApiCopy, QuestionsOnlyForExistingTargetsUntilYesToAll)
     WriteSettings("");
     std::string dir = FreshDir("api_copyask");
     std::string s = Path(dir, "S"), t = Path(dir, "T");
-    MakeDir(s);
-    MakeDir(t);
-    for (const char *name : { "a.txt", "b.txt", "c.txt", "new.txt", "r.txt" })
-        MakeFile(Path(s, name), 5);
+    Copy_Folders(s, t, { "a.txt", "b.txt", "c.txt", "new.txt", "r.txt" }, 5);
     for (const char *name : { "a.txt", "b.txt", "c.txt" })
         MakeFile(Path(t, name), 1);
     MakeFile(Path(t, "r.txt"), 1, FILE_ATTRIBUTE_READONLY);
@@ -227,10 +234,7 @@ TEST(ApiCopy, TheCancelBoxCountsTheFilesDoneOfAllOfThem)
     WriteSettings("");
     std::string dir = FreshDir("api_copycount");
     std::string s = Path(dir, "S"), t = Path(dir, "T");
-    MakeDir(s);
-    MakeDir(t);
-    for (const char *name : { "a.txt", "b.txt", "c.txt" })
-        MakeFile(Path(s, name), 3);
+    Copy_Folders(s, t, { "a.txt", "b.txt", "c.txt" }, 3);
     Command copy("copy -w3 " + s + "\\*.txt " + t);
     HWND cancelBox = copy.CancelBox("Copy");
     ASSERT_NE(cancelBox, nullptr);
