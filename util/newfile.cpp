@@ -39,9 +39,13 @@ static size_t NewFile_FolderLength(const char *path)
     return folder;
 }
 
-static HANDLE NewFile_Open(const char *name)
+/* A new file that no file had the name of.  A temporary is opened with
+ * DELETE access, which its rename through the handle needs; the target
+ * written directly is not renamed (kept under another name, it goes by
+ * name), and the access costs Wine some 45 us a file. */
+static HANDLE NewFile_Open(const char *name, DWORD access)
 {
-    return CreateFileA(name, GENERIC_WRITE | DELETE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    return CreateFileA(name, access, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
 static bool NewFile_NameTaken(DWORD error)
@@ -66,7 +70,7 @@ static HANDLE NewFile_CreateBeside(UtilsNewFile *file)
         _snprintf(file->name, UTILS_PATH_SIZE, roomy ? "%.*s~kv%04X.tmp" : "%.*s~%04X", (int)folder,
                   file->target, (unsigned)((seed + i * 40503u) & 0xFFFF));
         file->name[UTILS_PATH_SIZE - 1] = '\0';
-        HANDLE handle = NewFile_Open(file->name);
+        HANDLE handle = NewFile_Open(file->name, GENERIC_WRITE | DELETE);
         if (handle != INVALID_HANDLE_VALUE || !NewFile_NameTaken(GetLastError()))
             return handle;
     }
@@ -172,7 +176,7 @@ extern "C" UtilsNewFile *WINAPI UtilsNewFileCreate(const char *target, DWORD fla
         /* Created as new, never truncated: only a name that no file has
          * yet is written directly. */
         strcpy(file->name, target);
-        file->handle = NewFile_Open(target);
+        file->handle = NewFile_Open(target, GENERIC_WRITE);
         file->direct = file->handle != INVALID_HANDLE_VALUE;
         if (!file->direct && !NewFile_NameTaken(GetLastError())) {
             NewFile_Free(file);
@@ -282,15 +286,20 @@ extern "C" int WINAPI UtilsNewFileCommit(UtilsNewFile *file, const FILETIME *las
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    /* The time first: a write would move it again. */
-    bool done = lastWrite == NULL || NewFile_SetInfo(file->handle, lastWrite, 0);
-    if (done && file->direct) {
-        bool byName = attributes != 0 && !NewFile_SetInfo(file->handle, NULL, attributes);
-        done = CloseHandle(file->handle) != 0;
-        file->handle = INVALID_HANDLE_VALUE;
-        if (done && byName)
+    bool done;
+    if (file->direct) {
+        /* The time and the attributes in one call where the system takes
+         * both (nothing is written after it); else the time alone, and the
+         * attributes by name once the file is closed. */
+        bool both = (lastWrite || attributes) && NewFile_SetInfo(file->handle, lastWrite, attributes);
+        done = both || lastWrite == NULL || NewFile_SetInfo(file->handle, lastWrite, 0);
+        if (done) {
+            done = CloseHandle(file->handle) != 0;
+            file->handle = INVALID_HANDLE_VALUE;
+        }
+        if (done && !both && attributes != 0)
             SetFileAttributesA(file->target, attributes);
-    } else if (done) {
+    } else if ((done = lastWrite == NULL || NewFile_SetInfo(file->handle, lastWrite, 0))) {
         DWORD existing;
         bool cleared;
         done = NewFile_TargetReplaceable(file->target, replaceReadOnly, &existing, &cleared) &&
