@@ -162,6 +162,8 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
 static void Compare_Pair(CompareRun &run, const char *first, const char *second)
 {
     run.progress.Text("Comparing\r\n%s\r\n%s", first, second);
+    if (!Api_CheckNotDevice("COMPARE", first) || !Api_CheckNotDevice("COMPARE", second))
+        return;
     ApiFile a(first);
     if (!a.Opened()) {
         ReportFileNotFound("COMPARE", first);
@@ -260,7 +262,7 @@ static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
  * second).  0 after a message. */
 static int Compare_Operand(const OwnedRecord &command, int index, const char *first, char *out)
 {
-    if (!Api_Operand(command, index, out))
+    if (!Api_Operand(command, index, out) || !Api_CheckNotDevice(command.word(), out))
         return 0;
     if (!PathHasWildCards(out)) {
         if (GetFileAttributesA(out) == INVALID_FILE_ATTRIBUTES) {

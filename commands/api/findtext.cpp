@@ -61,6 +61,8 @@ bool FindTextRun::File(const char *path)
         ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
         return true;
     }
+    if (!Api_CheckNotDevice("FindText", path))
+        return true;
     ApiFile file(path);
     if (!file.Opened()) {
         ReportFileNotFound("FindText", path);
@@ -121,7 +123,7 @@ KORV_COMMAND(Findtext)
     TextFilter_Init(&run.filter, run.needle.lower);
     TextFilter_AddLiteral(&run.filter, run.needle.text, run.needle.length);
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePattern(command, index + 1, pattern))
+    if (!Api_PreparePattern(command, index + 1, pattern) || !Api_CheckNotDevice(command.word(), pattern))
         return 1;
 
     run.box = DisplayBoxModeless(NULL, "FindText", NULL, DISPLAY_BUTTON_OK, NULL);

@@ -32,7 +32,7 @@ static int TypePrint_Start(const OwnedRecord &command, const char *usage, ApiFil
         }
     }
     *exit = 1;
-    return Api_PreparePattern(command, index, pattern);
+    return Api_PreparePattern(command, index, pattern) && Api_CheckNotDevice(command.word(), pattern);
 }
 
 /* A text the box refuses as a whole: as much as fits and the notice of a
@@ -65,6 +65,8 @@ bool TypeWalk::File(const char *path)
         ShowMessage("Cannot allocate buffer for TYPE operation.  Available memory may be low.");
         return true;
     }
+    if (!Api_CheckNotDevice("Type", path))
+        return true;
     ApiFile file(path);
     if (!file.Opened()) {
         ReportFileNotFound("Type", path);
@@ -133,6 +135,8 @@ static int Print_Line(const char *line)
 
 bool PrintWalk::File(const char *path)
 {
+    if (!Api_CheckNotDevice("Print", path))
+        return true;
     ApiFile file(path);
     if (!file.Opened()) {
         ReportFileNotFound("Print", path);
