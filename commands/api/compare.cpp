@@ -9,6 +9,7 @@
 #include <string>
 #include "apiint.h"
 #include "textscan.h"
+#include "walkend.h"
 
 #define COMPARE_LINE_LIMIT 16383
 /* Both files are read in blocks this large: the result is the same as
@@ -21,6 +22,9 @@ struct CompareRun {
     DWORD mask = 0;
     bool text = false, quiet = false, times = false;
     int pairs = 0, differences = 0;
+    ApiWalkEnd end;
+    /* Serves the cancel box; true (and noted) when the user has cancelled. */
+    bool Cancelled() { return end.cancelled = end.cancelled || progress.Cancelled(); }
 };
 
 /* One pair's outcome, added under the pair's heading. */
@@ -91,7 +95,7 @@ static void Compare_Bytes(ComparePair &pair, ApiFile &a, ApiFile &b)
                                           : "The second file is longer.\r\n\r\n");
             return;
         }
-        if (pair.run.progress.Cancelled()) {
+        if (pair.run.Cancelled()) {
             pair.Cancelled();
             return;
         }
@@ -145,7 +149,7 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
             pair.Report(true, heading + ("File 1: " + lineA) + "\r\nFile 2: " + lineB + "\r\n\r\n");
             return;
         }
-        if (pair.run.progress.Cancelled()) {
+        if (pair.run.Cancelled()) {
             pair.Cancelled();
             return;
         }
@@ -210,17 +214,24 @@ static int Compare_Partner(const char *firstPattern, const char *path, const cha
     return 1;
 }
 
+/* The pairs of one level, the parallel subdirectories' first with -d.  A
+ * path that would not fit a path field is left out (the first one
+ * reported) and the walk goes on.  False when the walk is to end. */
 static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
 {
     if (Api_IsDirectory(first)) {
         ReportIsDirectory("Compare", first);
         return false;
     }
+    char directory[API_PATH_SIZE];
+    PathDirectory(first, directory, sizeof directory);
     if (run.mask & FILE_ATTRIBUTE_DIRECTORY) {
-        char allFirst[API_PATH_SIZE], allSecond[API_PATH_SIZE];
-        if (!Api_EntryPath("Compare", first, "*.*", allFirst) ||
-            !Api_EntryPath("Compare", second, "*.*", allSecond))
-            return false;
+        char allFirst[API_PATH_SIZE], allSecond[API_PATH_SIZE], secondDirectory[API_PATH_SIZE];
+        PathDirectory(second, secondDirectory, sizeof secondDirectory);
+        if (!PathJoin(allFirst, directory, "*.*") || !PathJoin(allSecond, secondDirectory, "*.*")) {
+            run.end.TooLong("Compare", directory, "*.*");
+            return true;
+        }
         char nameFirst[API_PATH_SIZE], nameSecond[API_PATH_SIZE];
         PathFileName(first, nameFirst, sizeof nameFirst);
         PathFileName(second, nameSecond, sizeof nameSecond);
@@ -230,14 +241,17 @@ static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
                 continue;
             char path[API_PATH_SIZE], partner[API_PATH_SIZE];
             char childFirst[API_PATH_SIZE], childSecond[API_PATH_SIZE];
-            if (!Api_EntryPath("Compare", first, find.data.cFileName, path) ||
-                !Compare_Partner(allFirst, path, allSecond, partner))
-                return false;
-            if (!PathJoin(childFirst, path, nameFirst) || !PathJoin(childSecond, partner, nameSecond)) {
-                ReportPathTooLong("Compare", path);
-                return false;
+            if (!PathJoin(path, directory, find.data.cFileName)) {
+                run.end.TooLong("Compare", directory, find.data.cFileName);
+            } else {
+                if (!Compare_Partner(allFirst, path, allSecond, partner))
+                    return false;
+                if (!PathJoin(childFirst, path, nameFirst) || !PathJoin(childSecond, partner, nameSecond))
+                    run.end.TooLong("Compare", path, nameFirst);
+                else if (!Compare_Walk(run, childFirst, childSecond))
+                    return false;
             }
-            if (!Compare_Walk(run, childFirst, childSecond) || run.progress.Cancelled())
+            if (run.Cancelled())
                 return false;
         } while (find.Next());
     }
@@ -246,12 +260,15 @@ static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
         if (!find.Passes(run.mask & ~FILE_ATTRIBUTE_DIRECTORY))
             continue;
         char path[API_PATH_SIZE], partner[API_PATH_SIZE];
-        if (!Api_EntryPath("Compare", first, find.data.cFileName, path) ||
-            !Compare_Partner(first, path, second, partner))
-            return false;
-        Compare_Pair(run, path, partner);
-        run.pairs++;
-        if (run.progress.Cancelled())
+        if (!PathJoin(path, directory, find.data.cFileName)) {
+            run.end.TooLong("Compare", directory, find.data.cFileName);
+        } else {
+            if (!Compare_Partner(first, path, second, partner))
+                return false;
+            Compare_Pair(run, path, partner);
+            run.pairs++;
+        }
+        if (run.Cancelled())
             return false;
     } while (find.Next());
     return true;
@@ -322,10 +339,15 @@ KORV_COMMAND(Compare)
         return 1;
     }
     Compare_Walk(run, first, second);
-    if (run.pairs == 0)
+    if (run.pairs == 0 && !run.end.cancelled && run.end.tooLong == 0) {
         DisplayBoxAddText(run.box, "No files found");
-    else
-        ApiBoxText(run.box).Add("%i files compared, %i differences found.\r\n", run.pairs, run.differences);
+    } else {
+        char counts[64], summary[128];
+        Api_Format(counts, sizeof counts, "%i files compared, %i differences found.\r\n", run.pairs,
+                   run.differences);
+        run.end.Summary(summary, sizeof summary, counts, run.pairs);
+        DisplayBoxAddText(run.box, summary);
+    }
     run.progress.Finish(run.box);
     return 0;
 }

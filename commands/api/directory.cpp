@@ -4,22 +4,28 @@
  * Chdir, Mkdir and Rmdir (cd, md, rd): one system call on the operand.
  */
 #include <string.h>
-#include "apiint.h"
+#include "walkend.h"
 
 struct DirRun {
     ApiReport report;
     DWORD mask = 0;
     bool recurse = false;
     bool quiet = false;
+    ApiWalkEnd end;
+    unsigned long long seen = 0;    /* entries counted so far, for a cancelled run */
+    /* Serves the cancel box; true (and noted) when the user has cancelled. */
+    bool Cancelled() { return end.cancelled = end.cancelled || report.Cancelled(); }
 };
 
+/* A disk or a tree can hold more than 4 GiB and more than 2^32 entries. */
 struct DirTotals {
-    DWORD entries = 0;
-    DWORD bytes = 0;
+    unsigned long long entries = 0;
+    unsigned long long bytes = 0;
 };
 
 /* Appends one level (subtrees first) and adds its grand totals to *totals;
- * false when the walk was cancelled or a path was too long. */
+ * false when the walk was cancelled.  A subdirectory whose pattern would
+ * not fit a path field is left out (the first one reported). */
 static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
 {
     DirTotals subtree, level;
@@ -30,11 +36,13 @@ static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
         if (find.Found()) do {
             if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
                 continue;
-            char child[API_PATH_SIZE];
-            if (!Api_EntryPath("Directory", pattern, find.data.cFileName, child) ||
-                !Api_AddAllFiles("Directory", child))
+            char directory[API_PATH_SIZE], entry[API_PATH_SIZE], child[API_PATH_SIZE];
+            PathDirectory(pattern, directory, sizeof directory);
+            if (!PathJoin(entry, directory, find.data.cFileName) || !PathJoin(child, entry, "*.*"))
+                run.end.TooLong("Directory", directory, find.data.cFileName);
+            else if (!Dir_Walk(run, child, &subtree))
                 return false;
-            if (!Dir_Walk(run, child, &subtree) || run.report.Cancelled())
+            if (run.Cancelled())
                 return false;
         } while (find.Next());
     }
@@ -48,11 +56,12 @@ static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
             if (!find.Passes(mask) || find.IsDirectory() != directories)
                 continue;
             level.entries++;
+            run.seen++;
             if (!directories)
-                level.bytes += find.data.nFileSizeLow;
+                level.bytes += (unsigned long long)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
             if (!run.quiet)
                 run.report.List(find.data);
-            if (run.report.Cancelled())
+            if (run.Cancelled())
                 return false;
         } while (find.Next());
         run.report.FlushListing();
@@ -61,17 +70,17 @@ static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
     if (level.entries == 0)
         run.report.Add("File %s not found\r\n", pattern);
     else if (level.bytes > 1024)
-        run.report.Add("Total of %li files, %li Kbytes\r\n", (long)level.entries, (long)(level.bytes / 1024));
+        run.report.Add("Total of %I64u files, %I64u Kbytes\r\n", level.entries, level.bytes / 1024);
     else
-        run.report.Add("Total of %li files, %li bytes\r\n", (long)level.entries, (long)level.bytes);
+        run.report.Add("Total of %I64u files, %I64u bytes\r\n", level.entries, level.bytes);
 
-    DWORD grandEntries = subtree.entries + level.entries;
-    DWORD grandBytes = subtree.bytes + level.bytes;
+    unsigned long long grandEntries = subtree.entries + level.entries;
+    unsigned long long grandBytes = subtree.bytes + level.bytes;
     if (run.recurse) {
         if (grandBytes > 1024)
-            run.report.Add("Grand total of %li files, %li Kbytes\r\n", (long)grandEntries, (long)(grandBytes / 1024));
+            run.report.Add("Grand total of %I64u files, %I64u Kbytes\r\n", grandEntries, grandBytes / 1024);
         else
-            run.report.Add("Grand total of %li files, %li bytes\r\n", (long)grandEntries, (long)grandBytes);
+            run.report.Add("Grand total of %I64u files, %I64u bytes\r\n", grandEntries, grandBytes);
     }
     run.report.Add("\r\n");
     totals->entries += grandEntries;
@@ -93,16 +102,15 @@ static void Dir_FreeSpace(ApiReport &report, const char *pattern)
         }
         root[0] = current[0];
     }
-    DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
-    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
+    ULARGE_INTEGER available, total, space;
+    if (!GetDiskFreeSpaceExA(root, &available, &total, &space)) {
         report.Add("Free space on disk unknown");
         return;
     }
-    DWORD space = freeClusters * bytesPerSector * sectorsPerCluster;
-    if (space >= 1024)
-        report.Add("Free space on disk %liK", (long)(space / 1024));
+    if (space.QuadPart >= 1024)
+        report.Add("Free space on disk %I64uK", space.QuadPart / 1024);
     else
-        report.Add("Free space on disk %li bytes", (long)space);
+        report.Add("Free space on disk %I64u bytes", space.QuadPart);
 }
 
 KORV_COMMAND(Directory)
@@ -133,6 +141,11 @@ KORV_COMMAND(Directory)
 
     DirTotals totals;
     Dir_Walk(run, pattern, &totals);
+    if (run.end.cancelled || run.end.tooLong > 0) {
+        char summary[128];
+        run.end.Summary(summary, sizeof summary, "", (long long)run.seen);
+        run.report.Add("%s", summary);
+    }
     Dir_FreeSpace(run.report, pattern);
     return run.report.Finish(false);
 }

@@ -5,6 +5,7 @@
  */
 #include <string.h>
 #include "apiint.h"
+#include "walkend.h"
 
 #define FINDFILE_LISTING_LINES 256
 
@@ -14,6 +15,7 @@ struct FindFileRun {
     ListingEntry *listing = NULL;
     int lines = 0;
     int found = 0;
+    ApiWalkEnd end;
     DWORD mask = FILE_ATTRIBUTE_DIRECTORY;  /* -h and -s are kept here; nothing filters by it */
 
     ~FindFileRun() { if (listing) UtilsListingFree(listing); }
@@ -50,6 +52,7 @@ static bool FindFile_Level(FindFileRun &run, const char *pattern, bool directori
         }
         run.found++;
         if (run.progress.Cancelled()) {
+            run.end.cancelled = true;
             FindFile_Flush(run, out);
             return false;
         }
@@ -58,16 +61,31 @@ static bool FindFile_Level(FindFileRun &run, const char *pattern, bool directori
     return true;
 }
 
+/* One level, its subdirectories first; a subdirectory whose pattern would
+ * not fit a path field is left out (the first one reported) and the walk
+ * goes on.  False when cancelled. */
 static bool FindFile_Walk(FindFileRun &run, const char *pattern)
 {
-    if (!strchr(pattern, '\\')) {
-        ReportNotQualified("FindFile", pattern);
-        return false;
+    char directory[API_PATH_SIZE], all[API_PATH_SIZE];
+    PathDirectory(pattern, directory, sizeof directory);
+    if (!PathJoin(all, directory, "*.*")) {
+        run.end.TooLong("FindFile", directory, "*.*");
+        return true;
     }
-    if (!Api_WalkSubdirectories("FindFile", pattern, [&](const char *child) {
-            return FindFile_Walk(run, child) && !run.progress.Cancelled();
-        }))
-        return false;
+    FindLoop find(all);
+    if (find.Found()) do {
+        if (!find.IsDirectory() || find.IsDots())
+            continue;
+        char child[API_PATH_SIZE];
+        if (!PathChildPattern(pattern, find.data.cFileName, child))
+            run.end.TooLong("FindFile", directory, find.data.cFileName);
+        else if (!FindFile_Walk(run, child))
+            return false;
+        if (run.progress.Cancelled()) {
+            run.end.cancelled = true;
+            return false;
+        }
+    } while (find.Next());
     ApiBoxText out(run.box);
     if (!FindFile_Level(run, pattern, true, out) || !FindFile_Level(run, pattern, false, out))
         return false;
@@ -112,8 +130,14 @@ KORV_COMMAND(Findfile)
         return 1;
     }
     run.progress.Text("Finding\r\n%s", pattern);
-    FindFile_Walk(run, pattern);
-    ApiBoxText(run.box).Add("%i files found\r\n", run.found);
+    if (!strchr(pattern, '\\'))
+        ReportNotQualified("FindFile", pattern);
+    else
+        FindFile_Walk(run, pattern);
+    char found[32], summary[128];
+    Api_Format(found, sizeof found, "%i files found\r\n", run.found);
+    run.end.Summary(summary, sizeof summary, found, run.found);
+    DisplayBoxAddText(run.box, summary);
     UtilsListingFree(run.listing);
     run.listing = NULL;
     run.progress.Finish(run.box);

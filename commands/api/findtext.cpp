@@ -7,6 +7,7 @@
 #include <string.h>
 #include "apiint.h"
 #include "textscan.h"
+#include "walkend.h"
 
 #define FINDTEXT_TEXT_MAX 255
 #define FINDTEXT_LINE_LIMIT 16383       /* characters of a line, its line end included */
@@ -136,7 +137,12 @@ KORV_COMMAND(Findtext)
     }
     run.progress.Text("Finding\r\n%s\r\n%s", run.text, pattern);
     run.Walk(pattern);
-    ApiBoxText(run.box).Add("%i files searched\r\n", run.searched);
+    ApiWalkEnd end;
+    end.cancelled = run.progress.flag != CANCEL_RUNNING;
+    char searched[32], summary[128];
+    Api_Format(searched, sizeof searched, "%i files searched\r\n", run.searched);
+    end.Summary(summary, sizeof summary, searched, run.searched);
+    DisplayBoxAddText(run.box, summary);
     run.progress.Finish(run.box);
     return 0;
 }

@@ -82,7 +82,7 @@ TEST(Findfile, MoreThanAListingOfOneKindIsCountedButNotListed)
     EXPECT_TRUE(HasLine(text, "300 files found")) << text;
 }
 
-TEST(Findfile, CancelStopsTheSearchAndStillShowsTheCount)
+TEST(Findfile, CancelStopsTheSearchAndSaysSoWithTheCount)
 {
     WriteSettings("");
     std::string dir = FreshDir("ff_cancel");
@@ -96,7 +96,7 @@ TEST(Findfile, CancelStopsTheSearchAndStillShowsTheCount)
     std::string text = ff.BoxText(("Find " + dir + "\\*.*").c_str());
     EXPECT_EQ(ff.Exit(), 0u);
     std::string count = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
-    EXPECT_NE(count.find(" files found"), std::string::npos) << count;
+    ASSERT_EQ(count.rfind("Cancelled after ", 0), 0u) << count;
     /* 600 directories hold 1,800 entries below the top, which alone has 602. */
-    EXPECT_LT(atoi(count.c_str()), 2402) << count;
+    EXPECT_LT(atoi(count.c_str() + 16), 2402) << count;
 }

@@ -27,13 +27,14 @@ static std::string OnlyMessage(const std::string &typed, DWORD code = 0)
     return text;
 }
 
+/* The extended status: a machine with more than 2 GiB showed 2097151 K. */
 TEST(SessionMemory, FourLinesFromTheSystemsMemoryStatus)
 {
     WriteSettings("");
-    MEMORYSTATUS status;
+    MEMORYSTATUSEX status;
     memset(&status, 0, sizeof status);
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
+    GlobalMemoryStatusEx(&status);
     for (const char *typed : { "memory", "mem" }) {
         std::string text = OnlyMessage(typed);
         std::istringstream lines(text);
@@ -42,8 +43,8 @@ TEST(SessionMemory, FourLinesFromTheSystemsMemoryStatus)
         std::getline(lines, used);
         std::getline(lines, pageTotal);
         std::getline(lines, pageUsed);
-        EXPECT_EQ(total, "Total memory available:  " + std::to_string(status.dwTotalPhys / 1024) + " K\r") << typed;
-        EXPECT_EQ(pageTotal, "Total pagefile available:  " + std::to_string(status.dwTotalPageFile / 1024) + " K\r");
+        EXPECT_EQ(total, "Total memory available:  " + std::to_string(status.ullTotalPhys / 1024) + " K\r") << typed;
+        EXPECT_EQ(pageTotal, "Total pagefile available:  " + std::to_string(status.ullTotalPageFile / 1024) + " K\r");
         int percent = -1, pagePercent = -1;
         ASSERT_EQ(sscanf(used.c_str(), "Percentage memory used:  %d %%", &percent), 1) << used;
         ASSERT_EQ(sscanf(pageUsed.c_str(), "Percentage pagefile used:  %d", &pagePercent), 1) << pageUsed;
