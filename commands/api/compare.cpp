@@ -9,7 +9,6 @@
 #include <string>
 #include "apiint.h"
 #include "textscan.h"
-#include "walkend.h"
 
 #define COMPARE_LINE_LIMIT 16383
 /* Both files are read in blocks this large: the result is the same as

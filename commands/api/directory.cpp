@@ -4,7 +4,7 @@
  * Chdir, Mkdir and Rmdir (cd, md, rd): one system call on the operand.
  */
 #include <string.h>
-#include "walkend.h"
+#include "apiint.h"
 
 struct DirRun {
     ApiReport report;

@@ -5,7 +5,6 @@
  */
 #include <string.h>
 #include "apiint.h"
-#include "walkend.h"
 
 #define FINDFILE_LISTING_LINES 256
 
@@ -66,26 +65,13 @@ static bool FindFile_Level(FindFileRun &run, const char *pattern, bool directori
  * goes on.  False when cancelled. */
 static bool FindFile_Walk(FindFileRun &run, const char *pattern)
 {
-    char directory[API_PATH_SIZE], all[API_PATH_SIZE];
-    PathDirectory(pattern, directory, sizeof directory);
-    if (!PathJoin(all, directory, "*.*")) {
-        run.end.TooLong("FindFile", directory, "*.*");
-        return true;
-    }
-    FindLoop find(all);
-    if (find.Found()) do {
-        if (!find.IsDirectory() || find.IsDots())
-            continue;
-        char child[API_PATH_SIZE];
-        if (!PathChildPattern(pattern, find.data.cFileName, child))
-            run.end.TooLong("FindFile", directory, find.data.cFileName);
-        else if (!FindFile_Walk(run, child))
-            return false;
-        if (run.progress.Cancelled()) {
-            run.end.cancelled = true;
-            return false;
-        }
-    } while (find.Next());
+    if (!Api_WalkSubdirectories("FindFile", pattern, [&](const char *child) {
+            if (!FindFile_Walk(run, child))
+                return false;
+            run.end.cancelled = run.progress.Cancelled();
+            return !run.end.cancelled;
+        }, &run.end))
+        return false;
     ApiBoxText out(run.box);
     if (!FindFile_Level(run, pattern, true, out) || !FindFile_Level(run, pattern, false, out))
         return false;

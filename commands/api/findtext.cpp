@@ -7,7 +7,6 @@
 #include <string.h>
 #include "apiint.h"
 #include "textscan.h"
-#include "walkend.h"
 
 #define FINDTEXT_TEXT_MAX 255
 #define FINDTEXT_LINE_LIMIT 16383       /* characters of a line, its line end included */
@@ -136,8 +135,9 @@ KORV_COMMAND(Findtext)
         return 1;
     }
     run.progress.Text("Finding\r\n%s\r\n%s", run.text, pattern);
-    run.Walk(pattern);
     ApiWalkEnd end;
+    run.end = &end;
+    run.Walk(pattern);
     end.cancelled = run.progress.flag != CANCEL_RUNNING;
     char searched[32], summary[128];
     Api_Format(searched, sizeof searched, "%i files searched\r\n", run.searched);

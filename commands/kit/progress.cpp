@@ -4,6 +4,8 @@
  */
 #include <stdarg.h>
 #include "progress.h"
+#include "reports.h"
+#include "pathtext.h"
 
 #define PROGRESS_LOOK_MS 50
 
@@ -80,4 +82,30 @@ bool ApiMatchList::Add(unsigned number, const char *text, size_t length)
         return true;
     out.Add("Stopping after %i matches\r\n", MATCH_MOST);
     return false;
+}
+
+void ApiWalkEnd::TooLong(const char *command, const char *path)
+{
+    if (tooLong++ == 0)
+        ReportPathTooLong(command, path);
+}
+
+void ApiWalkEnd::TooLong(const char *command, const char *directory, const char *name)
+{
+    char whole[2 * API_PATH_SIZE];
+    Api_Format(whole, sizeof whole, "%s\\%s", directory, name);
+    TooLong(command, whole);
+}
+
+void ApiWalkEnd::Summary(char *out, size_t size, const char *complete, long long files) const
+{
+    char skipped[64] = "";
+    if (tooLong == 1)
+        Api_Format(skipped, sizeof skipped, "1 path was too long and was skipped\r\n");
+    else if (tooLong > 1)
+        Api_Format(skipped, sizeof skipped, "%i paths were too long and were skipped\r\n", tooLong);
+    if (cancelled)
+        Api_Format(out, size, "Cancelled after %I64i files\r\n%s", files, skipped);
+    else
+        Api_Format(out, size, "%s%s", complete, skipped);
 }

@@ -56,4 +56,21 @@ struct ApiMatchList {
     bool Add(unsigned number, const char *text, size_t length);
 };
 
+/* How a walk that did not run through says so: a path too long for a path
+ * field is reported once and left out, the walk goes on with the rest, and
+ * the summary names what was left out or that the user cancelled, so that
+ * no count reads as complete when it is not. */
+struct ApiWalkEnd {
+    int tooLong = 0;
+    bool cancelled = false;
+
+    /* Counts a path that would not fit; the first one is reported. */
+    void TooLong(const char *command, const char *path);
+    /* The same for an entry of a directory whose joined path would not fit. */
+    void TooLong(const char *command, const char *directory, const char *name);
+    /* The summary: the complete count line (CR LF ended) when the walk ran
+     * through, else "Cancelled after %I64i files"; then the paths left out. */
+    void Summary(char *out, size_t size, const char *complete, long long files) const;
+};
+
 #endif

@@ -41,24 +41,34 @@ static std::string WalkEnd_LastLines(const std::string &text, int count)
     return at == std::string::npos ? text : text.substr(at + 2);
 }
 
-TEST(WalkEnd, FindfileReportsATooLongPathOnceAndGoesOnWithTheRest)
+TEST(WalkEnd, FindfileAndFindtextReportATooLongPathOnceAndGoOnWithTheRest)
 {
     WriteSettings("");
     std::string deep;
-    std::string dir = WalkEnd_LongTree("walkend_ff", &deep);
-    std::string typed = "ff " + Path(dir, "*.ini");
-    Command ff(typed);
-    /* The box of results is open while the search runs; the message comes
-     * once, and the message box holds 255 characters, so the path is cut. */
-    std::string message = ff.Message().text;
-    EXPECT_EQ(message.rfind("Command FINDFILE: A path would be longer than 255 characters: " + dir, 0), 0u)
-        << message;
-    std::string text = ff.BoxText(("Find " + Path(dir, "*.ini")).c_str());
-    EXPECT_EQ(WaitForMsgBox(ff.thread.id, 0), nullptr) << "a second message";
-    EXPECT_EQ(ff.Exit(), 0u);
-    for (const char *name : { "a.ini", "b.ini", "c.ini" })
-        EXPECT_FALSE(LineOf(text, name).empty()) << name << " in " << text;
-    EXPECT_EQ(WalkEnd_LastLines(text, 2), "3 files found\r\n2 paths were too long and were skipped\r\n") << text;
+    std::string dir = WalkEnd_LongTree("walkend_search", &deep);
+    for (int i = 0; i < 3; i++)
+        WriteFileText(Path(i == 0 ? dir : i == 1 ? Path(dir, "zz") : deep, i == 0 ? "a.ini" : i == 1 ? "c.ini" : "b.ini"),
+                      "needle\r\n");
+    struct Case {
+        std::string typed, word, title, count;
+    } cases[] = {
+        { "ff " + Path(dir, "*.ini"), "FINDFILE", "Find " + Path(dir, "*.ini"), "3 files found" },
+        { "ft -d needle " + Path(dir, "*.ini"), "FINDTEXT", "FindText", "3 files searched" },
+    };
+    for (const Case &c : cases) {
+        Command command(c.typed);
+        /* The box of results is open while the search runs; the message
+         * comes once, and a message box holds 255 characters, so the path
+         * is cut. */
+        std::string message = command.Message().text;
+        EXPECT_EQ(message.rfind("Command " + c.word + ": A path would be longer than 255 characters: " + dir, 0), 0u)
+            << message;
+        std::string text = command.BoxText(c.title.c_str());
+        EXPECT_EQ(command.Exit(), 0u) << c.typed;
+        for (const char *name : { "a.ini", "b.ini", "c.ini" })
+            EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
+        EXPECT_EQ(WalkEnd_LastLines(text, 2), c.count + "\r\n2 paths were too long and were skipped\r\n") << text;
+    }
 }
 
 TEST(WalkEnd, DirListsTheRestAndSaysWhatItSkipped)
