@@ -155,10 +155,11 @@ KORV_COMMAND(Dir)
     return Directory(record);
 }
 
-/* Runs one directory call on the operand as typed; 1001 after its message.
- * The operand, and the full path it names, must fit a path field. */
+/* Runs one directory call on the operand as typed; 1001 after its message
+ * (with the system's reason on a second line when asked).  The operand, and
+ * the full path it names, must fit a path field. */
 static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char *),
-                      const char *failure)
+                      const char *failure, bool withReason = false)
 {
     OwnedRecord command(record);
     CommandRecord *r = command.r;
@@ -170,7 +171,13 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char 
     if (!Api_Operand(command, index, full))
         return 1;
     if (!call(r->argv[index])) {
-        ShowMessage(failure, r->argv[index]);
+        SystemErrorText reason;
+        char text[API_PATH_SIZE + 32];
+        Api_Format(text, sizeof text, failure, r->argv[index]);
+        if (withReason)
+            ShowMessage("%s\r\n%s", text, reason.text);
+        else
+            ShowMessage("%s", text);
         return 1001;
     }
     return 0;
@@ -188,10 +195,12 @@ static BOOL Dir_Change(const char *path)
     return SetCurrentDirectoryA(path);
 }
 
-/* Success only when the directory is really gone. */
+/* Success only when the directory is really gone.  A folder that is not
+ * empty and one that is missing fail alike here; the system's reason tells
+ * them apart. */
 static BOOL Dir_Remove(const char *path)
 {
-    return RemoveDirectoryA(path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+    return RemoveDirectoryA(path) && Api_Gone(path);
 }
 
 KORV_COMMAND(Chdir)
@@ -209,7 +218,7 @@ KORV_COMMAND(Mkdir)
 KORV_COMMAND(Rmdir)
 {
     return Dir_Call(record, "rmdir/rd <directory name> - remove a directory.", Dir_Remove,
-                    "Cannot remove directory \"%s\"");
+                    "Cannot remove directory \"%s\"", true);
 }
 
 KORV_COMMAND(Cd)

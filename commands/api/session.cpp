@@ -154,7 +154,7 @@ KORV_COMMAND(Memory)
     memset(&status, 0, sizeof status);
     status.dwLength = sizeof status;
     GlobalMemoryStatusEx(&status);
-    ShowMessage("Total memory available:  %I64u K\r\n"
+    ShowInformation("Total memory available:  %I64u K\r\n"
                 "Percentage memory used:  %i %%\r\n"
                 "Total pagefile available:  %I64u K\r\n"
                 "Percentage pagefile used:  %i",

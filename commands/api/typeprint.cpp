@@ -112,6 +112,11 @@ KORV_COMMAND(Type)
         std::string missing = std::string("File ") + pattern + " not found\r\n";
         DisplayBoxAddText(walk.box, missing.c_str());
     }
+    /* Each addition leaves the view at the text it added: the box opens at
+     * its start, on the first file, as every other box does. */
+    HWND text = GetDlgItem(walk.box, TYPE_TEXT_CONTROL);
+    SendMessageA(text, EM_SETSEL, 0, 0);
+    SendMessageA(text, EM_SCROLLCARET, 0, 0);
     walk.progress.Finish(walk.box);
     return 0;
 }

@@ -55,6 +55,29 @@ TEST(SessionMemory, FourLinesFromTheSystemsMemoryStatus)
     }
 }
 
+/* What a command reports carries the information icon; a refusal keeps
+ * the warning. */
+TEST(SessionMessages, InformationIsShownAsInformation)
+{
+    WriteSettings("");
+    const struct {
+        const char *typed, *icon, *start;
+        DWORD code;
+    } cases[] = {
+        { "memory", "information", "Total memory available:  ", 0 },
+        { "date", "information", "The date is ", 0 },
+        { "time", "information", "The time is ", 0 },
+        { "date xx", "warning", "xx is not a valid date.", 1 },
+    };
+    for (const auto &c : cases) {
+        Command command(c.typed);
+        MsgBoxInfo message = command.Message();
+        EXPECT_EQ(message.icon, c.icon) << c.typed;
+        EXPECT_EQ(message.text.rfind(c.start, 0), 0u) << c.typed << ": " << message.text;
+        EXPECT_EQ(command.Exit(), c.code) << c.typed;
+    }
+}
+
 TEST(SessionUsage, EachCommandShowsItsText)
 {
     WriteSettings("");
