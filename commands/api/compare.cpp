@@ -18,6 +18,7 @@
 struct CompareRun {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };
     DWORD mask = 0;
     bool text = false, quiet = false, times = false;
     int pairs = 0, differences = 0;
@@ -33,7 +34,7 @@ struct ComparePair {
     ApiBoxText out;
     bool difference = false;
 
-    ComparePair(CompareRun &r, const char *a, const char *b) : run(r), first(a), second(b), out(r.box) {}
+    ComparePair(CompareRun &r, const char *a, const char *b) : run(r), first(a), second(b), out(r.out) {}
     void Report(bool isDifference, const std::string &result)
     {
         out.Add("%s Comparison of ...\r\n%s\r\n%s\r\n", run.text ? "ASCII" : "BINARY", first, second);
@@ -164,7 +165,7 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
 
 static void Compare_Pair(CompareRun &run, const char *first, const char *second)
 {
-    run.progress.Text("Comparing\r\n%s\r\n%s", first, second);
+    run.progress.Status("Comparing\r\n%s\r\n%s", first, second);
     if (!Api_CheckNotDevice("COMPARE", first) || !Api_CheckNotDevice("COMPARE", second))
         return;
     ApiFile a(first);
@@ -332,20 +333,22 @@ KORV_COMMAND(Compare)
     run.box = DisplayBoxModeless(NULL, "Compare", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
-    ApiBoxText(run.box).Add("Comparing %s\r\nwith %s\r\n\r\n", first, second);
+    run.out.box = run.box;
+    ApiBoxText(run.out).Add("Comparing %s\r\nwith %s\r\n\r\n", first, second);
     if (!run.progress.Open(run.box, "Compare")) {
         DestroyWindow(run.box);
         return 1;
     }
+    run.progress.writer = &run.out;
     Compare_Walk(run, first, second);
     if (run.pairs == 0 && !run.end.cancelled && run.end.tooLong == 0) {
-        DisplayBoxAddText(run.box, "No files found");
+        run.out.Add("No files found");
     } else {
         char counts[64], summary[128];
         Api_Format(counts, sizeof counts, "%i files compared, %i differences found.\r\n", run.pairs,
                    run.differences);
         run.end.Summary(summary, sizeof summary, counts, run.pairs);
-        DisplayBoxAddText(run.box, summary);
+        run.out.Add(summary);
     }
     run.progress.Finish(run.box);
     return 0;

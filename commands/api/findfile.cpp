@@ -11,6 +11,7 @@
 struct FindFileRun {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };
     ListingEntry *listing = NULL;
     int lines = 0;
     int found = 0;
@@ -72,7 +73,7 @@ static bool FindFile_Walk(FindFileRun &run, const char *pattern)
             return !run.end.cancelled;
         }, &run.end))
         return false;
-    ApiBoxText out(run.box);
+    ApiBoxText out(run.out);
     if (!FindFile_Level(run, pattern, true, out) || !FindFile_Level(run, pattern, false, out))
         return false;
     if (!out.text.empty())
@@ -115,6 +116,8 @@ KORV_COMMAND(Findfile)
         DestroyWindow(run.box);
         return 1;
     }
+    run.out.box = run.box;
+    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s", pattern);
     if (!strchr(pattern, '\\'))
         ReportNotQualified("FindFile", pattern);
@@ -123,7 +126,7 @@ KORV_COMMAND(Findfile)
     char found[32], summary[128];
     Api_Format(found, sizeof found, "%i files found\r\n", run.found);
     run.end.Summary(summary, sizeof summary, found, run.found);
-    DisplayBoxAddText(run.box, summary);
+    run.out.Add(summary);
     UtilsListingFree(run.listing);
     run.listing = NULL;
     run.progress.Finish(run.box);

@@ -17,6 +17,7 @@
 struct FindTextRun : ApiFileWalk {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };
     bool binary = false;
     int searched = 0;
     char text[FINDTEXT_TEXT_MAX + 1] = "";
@@ -38,7 +39,7 @@ void FindTextRun::SearchLines(ApiFile &file, const char *path, char *buffer)
     TextLines lines;
     TextLines_Init(&lines, ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, FINDTEXT_LINE_LIMIT);
     lines.ctrlZEnds = 1;
-    ApiMatchList list(box, path);
+    ApiMatchList list(out, path);
     const char *piece;
     size_t length;
     while (TextLines_NextMatch(&lines, &filter, &piece, &length) > 0)
@@ -50,12 +51,15 @@ void FindTextRun::SearchBytes(ApiFile &file, const char *path, char *buffer)
 {
     int64_t offset = TextStreamFind(ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, &needle);
     if (offset >= 0)
-        ApiBoxText(box).Add("Offset %8I64i,%08I64x in %s\r\n", offset, offset, path);
+        ApiBoxText(out).Add("Offset %8I64i,%08I64x in %s\r\n", offset, offset, path);
 }
 
 bool FindTextRun::File(const char *path)
 {
     searched++;
+    char folder[API_PATH_SIZE];
+    PathDirectory(path, folder, sizeof folder);
+    progress.Status("Finding\r\n%s\r\n%s\r\n%i files searched", text, folder, searched);
     ApiBuffer buffer(FINDTEXT_BLOCK);
     if (buffer.data == NULL) {
         ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
@@ -129,11 +133,13 @@ KORV_COMMAND(Findtext)
     run.box = DisplayBoxModeless(NULL, "FindText", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
-    ApiBoxText(run.box).Add("Find Text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", run.text, pattern);
+    run.out.box = run.box;
+    ApiBoxText(run.out).Add("Find Text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", run.text, pattern);
     if (!run.progress.Open(run.box, "FindText")) {
         DestroyWindow(run.box);
         return 1;
     }
+    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s\r\n%s", run.text, pattern);
     ApiWalkEnd end;
     run.end = &end;
@@ -142,7 +148,7 @@ KORV_COMMAND(Findtext)
     char searched[32], summary[128];
     Api_Format(searched, sizeof searched, "%i files searched\r\n", run.searched);
     end.Summary(summary, sizeof summary, searched, run.searched);
-    DisplayBoxAddText(run.box, summary);
+    run.out.Add(summary);
     run.progress.Finish(run.box);
     return 0;
 }

@@ -12,12 +12,13 @@
 #include <string.h>
 #include "apiint.h"
 
-/* Each addition to a display box from another thread costs several
- * cross-thread messages under Wine, so the reader takes whatever the pipe
- * holds at once (up to this much) rather than a few bytes at a time; the
- * box still shows each piece as soon as the program has written it. */
+/* The reader takes whatever the pipe holds at once (up to this much)
+ * rather than a few bytes at a time. */
 #define SHELL_PIPE_SIZE 65536
 #define SHELL_READER_WAIT_MS 10000
+/* While text waits for the box, the pipe is looked at this often for more
+ * before the text goes in (the box writer puts it in within 50 ms). */
+#define SHELL_IDLE_LOOK_MS 2
 
 struct ShellCapture {
     HWND box = NULL;
@@ -26,14 +27,14 @@ struct ShellCapture {
     int closed = 0;         /* the box's result place: set when the user closed it */
 };
 
-/* Adds the bytes to the box; a CR at the end waits for the next piece, so
- * that a CR LF split between two reads stays one line end.  NUL bytes,
+/* Hands the bytes to the writer; a CR at the end waits for the next piece,
+ * so that a CR LF split between two reads stays one line end.  NUL bytes,
  * which would end the text early, are left out. */
-static void Shell_Add(ShellCapture *capture, char *bytes, size_t length, char *held)
+static void Shell_Add(ApiBoxWriter &out, char *bytes, size_t length, char *held)
 {
-    ApiBoxText out(capture->box);
+    ApiBoxText piece(out);
     if (*held)
-        out.text += *held;
+        piece.text += *held;
     *held = 0;
     if (length > 0 && bytes[length - 1] == '\r') {
         *held = '\r';
@@ -41,32 +42,42 @@ static void Shell_Add(ShellCapture *capture, char *bytes, size_t length, char *h
     }
     for (size_t i = 0; i < length; i++)
         if (bytes[i] != '\0')
-            out.text += bytes[i];
+            piece.text += bytes[i];
+}
+
+/* True while the box is open and its text waits for more from the pipe:
+ * the pipe is still open and empty and the writer's time has not come. */
+static bool Shell_WaitForMore(ShellCapture *capture, const ApiBoxWriter &out)
+{
+    DWORD available = 0;
+    return *(volatile int *)&capture->closed == 0 && !out.text.empty() && !out.Due() &&
+           PeekNamedPipe(capture->readEnd, NULL, 0, NULL, &available, NULL) && available == 0;
 }
 
 static DWORD WINAPI Shell_Reader(LPVOID parameter)
 {
     ShellCapture *capture = (ShellCapture *)parameter;
     ApiBuffer buffer(SHELL_PIPE_SIZE);
+    ApiBoxWriter out(capture->box);
     char *block = buffer.data;
     char held = 0;
     while (block && *(volatile int *)&capture->closed == 0) {
+        /* A program that writes line by line would otherwise cost one
+         * addition per line; what waits goes in once the pipe stays empty
+         * until the writer's time has come. */
+        while (Shell_WaitForMore(capture, out))
+            Sleep(SHELL_IDLE_LOOK_MS);
+        DWORD available = 0;
+        if (!PeekNamedPipe(capture->readEnd, NULL, 0, NULL, &available, NULL) || available == 0)
+            out.Flush();
         DWORD got = 0;
         if (!ReadFile(capture->readEnd, block, SHELL_PIPE_SIZE, &got, NULL) || got == 0)
             break;
-        /* Whatever else has arrived meanwhile goes in with it. */
-        DWORD more = 0;
-        while (got < SHELL_PIPE_SIZE && PeekNamedPipe(capture->readEnd, NULL, 0, NULL, &more, NULL) &&
-               more > 0) {
-            DWORD extra = 0;
-            if (!ReadFile(capture->readEnd, block + got, SHELL_PIPE_SIZE - got, &extra, NULL) || extra == 0)
-                break;
-            got += extra;
-        }
-        Shell_Add(capture, block, got, &held);
+        Shell_Add(out, block, got, &held);
     }
     if (held)
-        Shell_Add(capture, &held, 0, &held);
+        Shell_Add(out, &held, 0, &held);
+    out.Flush();
     CloseHandle(capture->readEnd);
     return 0;
 }

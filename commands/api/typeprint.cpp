@@ -74,18 +74,24 @@ bool TypeWalk::File(const char *path)
     }
     std::string heading = std::string("File ") + path;
     heading += "\r\n" + std::string(heading.size(), '=') + "\r\n";
-    DisplayBoxAddText(box, heading.c_str());
+    /* The heading goes in with the text: one addition, and into an empty
+     * box the one that sets its scroll bars from a sample of the text. */
     DWORD got = 0;
     if (!ReadFile(file.handle, buffer.data, TYPE_READ_SIZE - 1, &got, NULL)) {
-        std::string failed = std::string("Cannot read the file: ") + SystemErrorText().text + "\r\n";
+        SystemErrorText reason;
+        std::string failed = heading + "Cannot read the file: " + reason.text + "\r\n";
         DisplayBoxAddText(box, failed.c_str());
     } else if (got == 0) {
-        DisplayBoxAddText(box, "File is empty\r\n\r\n");
+        DisplayBoxAddText(box, (heading + "File is empty\r\n\r\n").c_str());
     } else {
         buffer.data[got] = '\0';
-        if (!DisplayBoxAddText(box, buffer.data))
-            Type_AddWhatFits(box, buffer.data);
-        DisplayBoxAddText(box, "\r\n\r\n");
+        std::string whole = heading + buffer.data + "\r\n\r\n";
+        if (!DisplayBoxAddText(box, whole.c_str())) {
+            DisplayBoxAddText(box, heading.c_str());
+            if (!DisplayBoxAddText(box, buffer.data))
+                Type_AddWhatFits(box, buffer.data);
+            DisplayBoxAddText(box, "\r\n\r\n");
+        }
     }
     shown++;
     return true;

@@ -7,7 +7,17 @@
 #include "reports.h"
 #include "pathtext.h"
 
+/* Looking at the queue costs more under Wine than a block of a file or
+ * an entry of a directory (PeekMessage on an empty queue 47.5 us); every
+ * 50 ms keeps the boxes responsive and costs nothing measurable. */
 #define PROGRESS_LOOK_MS 50
+/* A display-box addition costs 1.2 to 1.6 ms under Wine whatever its
+ * size up to many kilobytes (caret, layout and redraw bookkeeping), so
+ * findtext adding once per file ran at 0.08 of grep -c -F over 200 files;
+ * adding at most every 50 ms or 64 KiB keeps the box current to the eye
+ * and the additions' share of the time small. */
+#define BOX_BATCH_MS 50
+#define BOX_BATCH_BYTES 65536
 
 int ApiProgress::Open(HWND owner, const char *title)
 {
@@ -24,12 +34,28 @@ void ApiProgress::Text(const char *format, ...)
     KorvFormatV(text, sizeof text, format, args);
     va_end(args);
     UtilsCancelBoxText(box, text);
+    statusPending = false;
+}
+
+void ApiProgress::Status(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(status, sizeof status, format, args);
+    va_end(args);
+    statusPending = true;
 }
 
 bool ApiProgress::Cancelled()
 {
-    /* Looking at the queue costs more under Wine than a block of a file. */
     if (GetTickCount() - lastLook >= PROGRESS_LOOK_MS) {
+        /* Setting a control's text costs several times a file's block
+         * under Wine: only the latest status goes in. */
+        if (statusPending)
+            UtilsCancelBoxText(box, status);
+        statusPending = false;
+        if (writer && writer->Due())
+            writer->Flush();
         UtilsYield(box);
         lastLook = GetTickCount();
     }
@@ -38,10 +64,59 @@ bool ApiProgress::Cancelled()
 
 void ApiProgress::Finish(HWND displayBox)
 {
+    if (writer)
+        writer->Flush();
     DisplayBoxModelessEnable(displayBox);
     UtilsCancelBoxDestroy(box);
     box = NULL;
     DisplayBoxWait(displayBox);
+}
+
+/* One piece into the box: whole, else line by line as long as the box
+ * takes them. */
+static void Box_AddPiece(HWND box, const std::string &piece)
+{
+    if (DisplayBoxAddText(box, piece.c_str()))
+        return;
+    for (size_t at = 0; at < piece.size();) {
+        size_t end = piece.find("\r\n", at);
+        end = end == std::string::npos ? piece.size() : end + 2;
+        if (!DisplayBoxAddText(box, piece.substr(at, end - at).c_str()))
+            break;
+        at = end;
+    }
+}
+
+void ApiBoxWriter::Add(const std::string &piece)
+{
+    if (piece.empty())
+        return;
+    text += piece;
+    ends.push_back(text.size());
+    if (text.size() >= BOX_BATCH_BYTES || GetTickCount() - lastFlush >= BOX_BATCH_MS)
+        Flush();
+}
+
+bool ApiBoxWriter::Due() const
+{
+    return !text.empty() && GetTickCount() - lastFlush >= BOX_BATCH_MS;
+}
+
+void ApiBoxWriter::Flush()
+{
+    /* The box refuses a text that would take it past its limit: then each
+     * piece goes in as it would have by itself, so that what fits and the
+     * order are those of one addition per piece. */
+    if (!text.empty() && !DisplayBoxAddText(box, text.c_str())) {
+        size_t at = 0;
+        for (size_t end : ends) {
+            Box_AddPiece(box, text.substr(at, end - at));
+            at = end;
+        }
+    }
+    text.clear();
+    ends.clear();
+    lastFlush = GetTickCount();
 }
 
 void ApiBoxText::Add(const char *format, ...)
@@ -58,15 +133,10 @@ void ApiBoxText::Flush()
 {
     if (text.empty())
         return;
-    if (!DisplayBoxAddText(box, text.c_str())) {
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find("\r\n", at);
-            end = end == std::string::npos ? text.size() : end + 2;
-            if (!DisplayBoxAddText(box, text.substr(at, end - at).c_str()))
-                break;
-            at = end;
-        }
-    }
+    if (writer)
+        writer->Add(text);
+    else
+        Box_AddPiece(box, text);
     text.clear();
 }
 

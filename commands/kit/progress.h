@@ -7,39 +7,76 @@
 #define KIT_PROGRESS_H
 
 #include <string>
+#include <vector>
 #include "voice.h"
 
+struct ApiBoxWriter;
+
 /* The cancel box of a command whose display box fills as it goes: owned
- * by the display box, looked at no more often than every 50 ms. */
+ * by the display box, looked at no more often than every 50 ms.  Its text
+ * is the latest status at each look; the box writer, when given, has its
+ * text put in the box at the looks when its time has come. */
 struct ApiProgress {
     HWND box = NULL;
     int flag = 0;
     DWORD lastLook = 0;
+    ApiBoxWriter *writer = NULL;
+    char status[1024] = "";
+    bool statusPending = false;
     /* 0 after the utility library's message. */
     int Open(HWND owner, const char *title);
+    /* The box's text, at once. */
     void Text(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /* The box's text, put in at the next look (a walk sets one per file,
+     * and only the latest is ever shown). */
+    void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
     /* Serves the box's messages; true when the user has cancelled. */
     bool Cancelled();
-    /* The end of a command whose display box filled as it went: the box
-     * enabled, this box closed, and the thread in the box's loop until the
-     * user closes it. */
+    /* The end of a command whose display box filled as it went: the
+     * writer's text in, the box enabled, this box closed, and the thread
+     * in the box's loop until the user closes it. */
     void Finish(HWND displayBox);
     ~ApiProgress() { if (box) UtilsCancelBoxDestroy(box); }
 };
 
-/* Text added to a display box in one piece: each addition redraws the box,
- * so the lines of one file (or one pair) go in together. */
+/* Text for a display box, put in at most every 50 ms or 64 KiB, whichever
+ * comes first: each addition costs the box a layout, so many small ones
+ * cost many times one large one.  The text goes in in the order it was
+ * given; near the box's limit each piece goes in as it would have alone
+ * (whole, else line by line as long as the box takes them). */
+struct ApiBoxWriter {
+    HWND box;
+    std::string text;               /* not yet in the box */
+    std::vector<size_t> ends;       /* where each piece of it ends */
+    DWORD lastFlush;
+    explicit ApiBoxWriter(HWND displayBox) : box(displayBox), lastFlush(GetTickCount()) {}
+    ~ApiBoxWriter() { Flush(); }
+    ApiBoxWriter(const ApiBoxWriter &) = delete;
+    ApiBoxWriter &operator=(const ApiBoxWriter &) = delete;
+    /* One piece; the pending text goes in when its size or time has come. */
+    void Add(const std::string &piece);
+    /* True when text is waiting and its time has come. */
+    bool Due() const;
+    /* Everything waiting into the box now. */
+    void Flush();
+};
+
+/* Text gathered in one piece (the lines of one file or one pair), then
+ * handed to a box writer, or added to the box at once when made for the
+ * box itself. */
 struct ApiBoxText {
     HWND box;
+    ApiBoxWriter *writer;
     std::string text;
-    explicit ApiBoxText(HWND displayBox) : box(displayBox) {}
+    explicit ApiBoxText(HWND displayBox) : box(displayBox), writer(NULL) {}
+    explicit ApiBoxText(ApiBoxWriter &boxWriter) : box(boxWriter.box), writer(&boxWriter) {}
     ~ApiBoxText() { Flush(); }
     ApiBoxText(const ApiBoxText &) = delete;
     ApiBoxText &operator=(const ApiBoxText &) = delete;
     /* Formatted text of up to 1023 characters. */
     void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    /* Into the box; when the box cannot take it all, line by line as long
-     * as it takes them. */
+    /* To the writer, or into the box; when the box cannot take it all,
+     * line by line as long as it takes them. */
     void Flush();
 };
 
@@ -51,6 +88,7 @@ struct ApiMatchList {
     const char *path;
     int count = 0;
     ApiMatchList(HWND box, const char *file) : out(box), path(file) {}
+    ApiMatchList(ApiBoxWriter &writer, const char *file) : out(writer), path(file) {}
     ~ApiMatchList() { if (count > 0) out.Add("\r\n"); }
     /* Lists one line; false when the file is to be read no further. */
     bool Add(unsigned number, const char *text, size_t length);
