@@ -4,8 +4,8 @@
  * program runs.  Closing the box ends the program (and what it started).
  *
  * Two threads meet here: the command's thread owns the display box and
- * runs its message loop; the reader thread reads the pipe and adds what
- * it reads to the box.  The reader stops when the pipe breaks (the program
+ * runs its message loop, in which the box's feed puts in what the reader
+ * thread has read from the pipe and handed over.  The reader stops when the pipe breaks (the program
  * and the command have both closed their write ends) or, between reads,
  * when the box's result place says the box was closed.
  */
@@ -16,25 +16,27 @@
  * rather than a few bytes at a time. */
 #define SHELL_PIPE_SIZE 65536
 #define SHELL_READER_WAIT_MS 10000
-/* While text waits for the box, the pipe is looked at this often for more
- * before the text goes in (the box writer puts it in within 50 ms). */
-#define SHELL_IDLE_LOOK_MS 2
+/* After a read that found the pipe nearly empty the reader lets it gather
+ * this long: a reader woken for every line a program writes made a
+ * program of 10,000 one-line writes run 1.7 times as long under Wine. */
+#define SHELL_GATHER_MS 5
 
 struct ShellCapture {
     HWND box = NULL;
     HANDLE readEnd = NULL;
     HANDLE writeEnd = NULL;
     int closed = 0;         /* the box's result place: set when the user closed it */
+    ApiBoxFeed *feed = NULL;
 };
 
-/* Hands the bytes to the writer; a CR at the end waits for the next piece,
- * so that a CR LF split between two reads stays one line end.  NUL bytes,
- * which would end the text early, are left out. */
-static void Shell_Add(ApiBoxWriter &out, char *bytes, size_t length, char *held)
+/* Hands the bytes to the box's feed; a CR at the end waits for the next
+ * piece, so that a CR LF split between two reads stays one line end.  NUL
+ * bytes, which would end the text early, are left out. */
+static void Shell_Add(ShellCapture *capture, char *bytes, size_t length, char *held)
 {
-    ApiBoxText piece(out);
+    std::string piece;
     if (*held)
-        piece.text += *held;
+        piece += *held;
     *held = 0;
     if (length > 0 && bytes[length - 1] == '\r') {
         *held = '\r';
@@ -42,42 +44,26 @@ static void Shell_Add(ApiBoxWriter &out, char *bytes, size_t length, char *held)
     }
     for (size_t i = 0; i < length; i++)
         if (bytes[i] != '\0')
-            piece.text += bytes[i];
-}
-
-/* True while the box is open and its text waits for more from the pipe:
- * the pipe is still open and empty and the writer's time has not come. */
-static bool Shell_WaitForMore(ShellCapture *capture, const ApiBoxWriter &out)
-{
-    DWORD available = 0;
-    return *(volatile int *)&capture->closed == 0 && !out.text.empty() && !out.Due() &&
-           PeekNamedPipe(capture->readEnd, NULL, 0, NULL, &available, NULL) && available == 0;
+            piece += bytes[i];
+    capture->feed->Add(piece);
 }
 
 static DWORD WINAPI Shell_Reader(LPVOID parameter)
 {
     ShellCapture *capture = (ShellCapture *)parameter;
     ApiBuffer buffer(SHELL_PIPE_SIZE);
-    ApiBoxWriter out(capture->box);
     char *block = buffer.data;
     char held = 0;
     while (block && *(volatile int *)&capture->closed == 0) {
-        /* A program that writes line by line would otherwise cost one
-         * addition per line; what waits goes in once the pipe stays empty
-         * until the writer's time has come. */
-        while (Shell_WaitForMore(capture, out))
-            Sleep(SHELL_IDLE_LOOK_MS);
-        DWORD available = 0;
-        if (!PeekNamedPipe(capture->readEnd, NULL, 0, NULL, &available, NULL) || available == 0)
-            out.Flush();
         DWORD got = 0;
         if (!ReadFile(capture->readEnd, block, SHELL_PIPE_SIZE, &got, NULL) || got == 0)
             break;
-        Shell_Add(out, block, got, &held);
+        Shell_Add(capture, block, got, &held);
+        if (got < SHELL_PIPE_SIZE / 2)
+            Sleep(SHELL_GATHER_MS);
     }
     if (held)
-        Shell_Add(out, &held, 0, &held);
-    out.Flush();
+        Shell_Add(capture, &held, 0, &held);
     CloseHandle(capture->readEnd);
     return 0;
 }
@@ -142,6 +128,8 @@ KORV_COMMAND(Shell)
     capture.box = DisplayBoxModeless(NULL, commandLine, NULL, DISPLAY_BUTTON_OK, &capture.closed);
     if (capture.box == NULL)
         return 1;
+    ApiBoxFeed feed(capture.box);
+    capture.feed = &feed;
     SECURITY_ATTRIBUTES inherit = { sizeof inherit, NULL, TRUE };
     if (!CreatePipe(&capture.readEnd, &capture.writeEnd, &inherit, SHELL_PIPE_SIZE)) {
         ShowMessage("Cannot create pipe, the error is:\r\n%s", SystemErrorText().text);

@@ -119,6 +119,42 @@ void ApiBoxWriter::Flush()
     lastFlush = GetTickCount();
 }
 
+static void CALLBACK BoxFeed_Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ((ApiBoxFeed *)id)->Take();
+}
+
+/* The timer's number is the feed itself, which is how its procedure finds it. */
+ApiBoxFeed::ApiBoxFeed(HWND displayBox) : writer(displayBox)
+{
+    InitializeCriticalSection(&lock);
+    SetTimer(displayBox, (UINT_PTR)this, BOX_BATCH_MS, BoxFeed_Tick);
+}
+
+ApiBoxFeed::~ApiBoxFeed()
+{
+    KillTimer(writer.box, (UINT_PTR)this);
+    Take();
+    DeleteCriticalSection(&lock);
+}
+
+void ApiBoxFeed::Add(const std::string &text)
+{
+    EnterCriticalSection(&lock);
+    handed += text;
+    LeaveCriticalSection(&lock);
+}
+
+void ApiBoxFeed::Take()
+{
+    std::string piece;
+    EnterCriticalSection(&lock);
+    piece.swap(handed);
+    LeaveCriticalSection(&lock);
+    writer.Add(piece);
+    writer.Flush();
+}
+
 void ApiBoxText::Add(const char *format, ...)
 {
     char line[1024];

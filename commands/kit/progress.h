@@ -61,6 +61,27 @@ struct ApiBoxWriter {
     void Flush();
 };
 
+/* Text that a worker thread produces for a display box: the worker hands
+ * it over under a lock, and the box's own thread puts it in at the box
+ * writer's pace, from a timer of the box, while that thread serves the
+ * box's loop (DisplayBoxWait, which passes WM_QUIT on).  The worker never
+ * touches the box: an addition from another thread costs several
+ * cross-thread messages under Wine.  Made and destroyed on the box's
+ * thread; the worker must have stopped adding before it is destroyed. */
+struct ApiBoxFeed {
+    ApiBoxWriter writer;
+    CRITICAL_SECTION lock;
+    std::string handed;             /* from the worker, not yet taken */
+    explicit ApiBoxFeed(HWND displayBox);
+    ~ApiBoxFeed();
+    ApiBoxFeed(const ApiBoxFeed &) = delete;
+    ApiBoxFeed &operator=(const ApiBoxFeed &) = delete;
+    /* From the worker: text for the box, in order. */
+    void Add(const std::string &text);
+    /* On the box's thread: what was handed over into the box. */
+    void Take();
+};
+
 /* Text gathered in one piece (the lines of one file or one pair), then
  * handed to a box writer, or added to the box at once when made for the
  * box itself. */
