@@ -16,10 +16,6 @@
  * rather than a few bytes at a time. */
 #define SHELL_PIPE_SIZE 65536
 #define SHELL_READER_WAIT_MS 10000
-/* After a read that found the pipe nearly empty the reader lets it gather
- * this long: a reader woken for every line a program writes made a
- * program of 10,000 one-line writes run 1.7 times as long under Wine. */
-#define SHELL_GATHER_MS 5
 
 struct ShellCapture {
     HWND box = NULL;
@@ -59,8 +55,6 @@ static DWORD WINAPI Shell_Reader(LPVOID parameter)
         if (!ReadFile(capture->readEnd, block, SHELL_PIPE_SIZE, &got, NULL) || got == 0)
             break;
         Shell_Add(capture, block, got, &held);
-        if (got < SHELL_PIPE_SIZE / 2)
-            Sleep(SHELL_GATHER_MS);
     }
     if (held)
         Shell_Add(capture, &held, 0, &held);
