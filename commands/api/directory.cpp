@@ -4,6 +4,8 @@
  * Chdir, Mkdir and Rmdir (cd, md, rd): one system call on the operand.
  */
 #include <string.h>
+#include <string>
+#include <vector>
 #include "apiint.h"
 
 struct DirRun {
@@ -23,50 +25,72 @@ struct DirTotals {
     unsigned long long bytes = 0;
 };
 
+/* One level read once: the subdirectories to descend (with -d), and the
+ * counts, bytes and listing lines of its directories and of its files.
+ * Listing a directory costs more than anything done with its entries under
+ * Wine (FindNextFile 10.5 to 11 us an entry), so the three passes of the
+ * listing are taken from one. */
+struct DirLevel {
+    std::vector<std::string> subdirectories;
+    DirTotals totals;
+    ApiListing directories, files;
+};
+
+/* Reads the level; false when the walk was cancelled or a listing could
+ * not be had. */
+static bool Dir_Read(DirRun &run, const char *pattern, DirLevel &level)
+{
+    if (!run.quiet && (!level.directories.Allocate() || !level.files.Allocate())) {
+        ShowMessage("Cannot allocate buffer for DIRECTORY operation.  Available memory may be low.");
+        return false;
+    }
+    DWORD directoryMask = run.mask | FILE_ATTRIBUTE_DIRECTORY, fileMask = run.mask & ~FILE_ATTRIBUTE_DIRECTORY;
+    FindLoop find(pattern);
+    if (find.Found()) do {
+        bool directory = find.IsDirectory();
+        if (run.recurse && directory && !find.IsDots() && find.Passes(run.mask))
+            level.subdirectories.push_back(find.data.cFileName);
+        if (!find.Passes(directory ? directoryMask : fileMask))
+            continue;
+        level.totals.entries++;
+        run.seen++;
+        if (!directory)
+            level.totals.bytes += (unsigned long long)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
+        if (!run.quiet)
+            (directory ? level.directories : level.files).List(find.data);
+        if (run.Cancelled())
+            return false;
+    } while (find.Next());
+    return true;
+}
+
 /* Appends one level (subtrees first) and adds its grand totals to *totals;
  * false when the walk was cancelled.  A subdirectory whose pattern would
  * not fit a path field is left out (the first one reported). */
 static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
 {
-    DirTotals subtree, level;
+    DirTotals subtree;
+    DirLevel read;
     run.report.Status("Directory of\r\n%s", pattern);
+    if (!Dir_Read(run, pattern, read))
+        return false;
 
-    if (run.recurse) {
-        FindLoop find(pattern);
-        if (find.Found()) do {
-            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
-                continue;
-            char directory[API_PATH_SIZE], entry[API_PATH_SIZE], child[API_PATH_SIZE];
-            PathDirectory(pattern, directory, sizeof directory);
-            if (!PathJoin(entry, directory, find.data.cFileName) || !PathJoin(child, entry, "*.*"))
-                run.end.TooLong("Directory", directory, find.data.cFileName);
-            else if (!Dir_Walk(run, child, &subtree))
-                return false;
-            if (run.Cancelled())
-                return false;
-        } while (find.Next());
+    char directory[API_PATH_SIZE];
+    PathDirectory(pattern, directory, sizeof directory);
+    for (const std::string &name : read.subdirectories) {
+        char entry[API_PATH_SIZE], child[API_PATH_SIZE];
+        if (!PathJoin(entry, directory, name.c_str()) || !PathJoin(child, entry, "*.*"))
+            run.end.TooLong("Directory", directory, name.c_str());
+        else if (!Dir_Walk(run, child, &subtree))
+            return false;
+        if (run.Cancelled())
+            return false;
     }
 
+    const DirTotals &level = read.totals;
     run.report.Add("Directory of %s\r\n", pattern);
-    for (int pass = 0; pass < 2; pass++) {
-        bool directories = pass == 0;
-        DWORD mask = directories ? run.mask | FILE_ATTRIBUTE_DIRECTORY : run.mask & ~FILE_ATTRIBUTE_DIRECTORY;
-        FindLoop find(pattern);
-        if (find.Found()) do {
-            if (!find.Passes(mask) || find.IsDirectory() != directories)
-                continue;
-            level.entries++;
-            run.seen++;
-            if (!directories)
-                level.bytes += (unsigned long long)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
-            if (!run.quiet)
-                run.report.List(find.data);
-            if (run.Cancelled())
-                return false;
-        } while (find.Next());
-        run.report.FlushListing();
-    }
-
+    run.report.AddListing(read.directories);
+    run.report.AddListing(read.files);
     if (level.entries == 0)
         run.report.Add("File %s not found\r\n", pattern);
     else if (level.bytes > 1024)
@@ -136,7 +160,7 @@ KORV_COMMAND(Directory)
         return 1;
     if (Api_IsDirectory(pattern) && !Api_AddAllFiles(command.word(), pattern))
         return 1;
-    if (!UtilsIsValidPath(pattern) || !run.report.Open("Directory", true))
+    if (!UtilsIsValidPath(pattern) || !run.report.Open("Directory", false))
         return 1;
 
     DirTotals totals;

@@ -6,15 +6,12 @@
 #include "report.h"
 #include "operands.h"
 
-#define REPORT_LISTING_LINES 256
 #define REPORT_YIELD_MS 50
 
 ApiReport::~ApiReport()
 {
     if (cancelBox)
         UtilsCancelBoxDestroy(cancelBox);
-    if (listing)
-        UtilsListingFree(listing);
     if (buf)
         DisplayBufFree(buf);
 }
@@ -25,7 +22,7 @@ int ApiReport::Open(const char *reportTitle, bool withListing)
     buf = DisplayBufAllocate();
     if (buf == NULL)
         return 0;
-    if (withListing && (listing = UtilsListingAllocate(REPORT_LISTING_LINES)) == NULL)
+    if (withListing && !listing.Allocate())
         return 0;
     cancelBox = UtilsCancelBox(NULL, title, "", &cancelFlag);
     lastYield = GetTickCount();
@@ -91,23 +88,37 @@ void ApiReport::ShowStatus()
     statusPending = false;
 }
 
-void ApiReport::List(const WIN32_FIND_DATAA &find)
+bool ApiListing::Allocate()
 {
-    if (lines >= REPORT_LISTING_LINES)
+    return lines != NULL || (lines = UtilsListingAllocate(API_LISTING_LINES)) != NULL;
+}
+
+void ApiListing::List(const WIN32_FIND_DATAA &find)
+{
+    if (lines == NULL || count >= API_LISTING_LINES)
         return;
     char line[UTILS_FILEINFO_SIZE];
     UtilsFileInfoFormat(&find, line, 0);
-    lstrcpynA(listing[lines++], line, LISTING_ENTRY_SIZE);
+    lstrcpynA(lines[count++], line, LISTING_ENTRY_SIZE);
 }
 
-void ApiReport::FlushListing()
+void ApiListing::Sort()
 {
-    if (lines == 0)
-        return;
-    UtilsListingSort(listing, 0, lines - 1);
-    for (int i = 0; i < lines; i++)
-        DisplayBufAddText(buf, listing[i]);
-    lines = 0;
+    if (count > 1)
+        UtilsListingSort(lines, 0, count - 1);
+}
+
+void ApiReport::List(const WIN32_FIND_DATAA &find)
+{
+    listing.List(find);
+}
+
+void ApiReport::AddListing(ApiListing &lines)
+{
+    lines.Sort();
+    for (int i = 0; i < lines.count; i++)
+        DisplayBufAddText(buf, lines.lines[i]);
+    lines.count = 0;
 }
 
 void ApiReport::SkipTooLong(const char *command, const char *path)
@@ -170,10 +181,6 @@ DWORD ApiReport::Finish(bool quiet)
 {
     UtilsCancelBoxDestroy(cancelBox);
     cancelBox = NULL;
-    if (listing) {
-        UtilsListingFree(listing);
-        listing = NULL;
-    }
     if (quiet)
         return 0;
     HWND box = DisplayBoxModeless(NULL, title, NULL, DISPLAY_BUTTON_OK, NULL);

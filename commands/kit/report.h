@@ -8,11 +8,30 @@
 #include "voice.h"
 #include "pathtext.h"
 
+#define API_LISTING_LINES 256
+
+/* The one-line descriptions (UtilsFileInfoFormat) of up to 256 entries of
+ * one directory group, sorted when they are taken. */
+struct ApiListing {
+    ListingEntry *lines = NULL;
+    int count = 0;
+    ApiListing() {}
+    ~ApiListing() { if (lines) UtilsListingFree(lines); }
+    ApiListing(const ApiListing &) = delete;
+    ApiListing &operator=(const ApiListing &) = delete;
+    /* The block of lines; false when it cannot be had. */
+    bool Allocate();
+    /* Adds the entry's line while the listing has room. */
+    void List(const WIN32_FIND_DATAA &find);
+    /* Sorts the lines; the caller takes lines[0] to lines[count - 1] and
+     * then sets count to 0. */
+    void Sort();
+};
+
 struct ApiReport {
     const char *title;
     DisplayBuf *buf = NULL;
-    ListingEntry *listing = NULL;
-    int lines = 0;
+    ApiListing listing;
     HWND cancelBox = NULL;
     int cancelFlag = 0;
     DWORD lastYield = 0;
@@ -42,7 +61,9 @@ struct ApiReport {
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
     /* Sorts the collected lines into the buffer and empties the listing. */
-    void FlushListing();
+    void FlushListing() { AddListing(listing); }
+    /* The same for a listing of the command's own. */
+    void AddListing(ApiListing &lines);
     /* Serves the cancel box (at most every 50 ms); true when the run is
      * to stop. */
     bool Cancelled();

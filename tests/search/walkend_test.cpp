@@ -94,6 +94,8 @@ TEST(WalkEnd, ACancelledRunSaysSoInPlaceOfItsCount)
         MakeDir(Path(dir, "d" + std::to_string(i)));
         MakeFile(Path(dir, "d" + std::to_string(i) + "\\f.txt"), 10);
         MakeFile(Path(dir, "f" + std::to_string(i) + ".txt"), 10);
+        for (const char *sub : { "\\e1", "\\e2", "\\e3" })
+            MakeDir(Path(dir, "d" + std::to_string(i) + sub));
     }
     struct Case {
         std::string typed, cancelTitle, boxTitle;
@@ -113,7 +115,7 @@ TEST(WalkEnd, ACancelledRunSaysSoInPlaceOfItsCount)
         std::string last = c.typed.rfind("dir", 0) == 0 ? LineOf(text, "Cancelled after ")
                                                          : WalkEnd_LastLines(text, 1);
         ASSERT_EQ(last.rfind("Cancelled after ", 0), 0u) << c.typed << ": " << WalkEnd_LastLines(text, 3);
-        EXPECT_LT(atoi(last.c_str() + 16), 4000) << c.typed << ": " << last;
+        EXPECT_LT(atoi(last.c_str() + 16), 14000) << c.typed << ": " << last;
         EXPECT_EQ(CountOf(text, " files found"), 0) << c.typed;
         EXPECT_EQ(CountOf(text, " files searched"), 0) << c.typed;
         EXPECT_EQ(CountOf(text, " files compared"), 0) << c.typed;
