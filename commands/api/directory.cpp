@@ -56,7 +56,7 @@ static bool Dir_Read(DirRun &run, const char *pattern, DirLevel &level)
         run.seen++;
         if (!directory)
             level.totals.bytes += (unsigned long long)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
-        if (!run.quiet)
+        if (!run.quiet && !run.report.Full())
             (directory ? level.directories : level.files).List(find.data);
         if (run.Cancelled())
             return false;

@@ -115,6 +115,8 @@ void ApiReport::List(const WIN32_FIND_DATAA &find)
 
 void ApiReport::AddListing(ApiListing &lines)
 {
+    if (Full())
+        lines.count = 0;
     lines.Sort();
     for (int i = 0; i < lines.count; i++)
         DisplayBufAddText(buf, lines.lines[i]);

@@ -60,6 +60,9 @@ struct ApiReport {
     void Progress(unsigned __int64 done, unsigned __int64 total);
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
+    /* True once the buffer holds its limit and its notice: it takes
+     * nothing more, so nothing more need be made for it. */
+    bool Full() const { return buf->length >= DISPLAY_TEXT_LIMIT; }
     /* Sorts the collected lines into the buffer and empties the listing. */
     void FlushListing() { AddListing(listing); }
     /* The same for a listing of the command's own. */
