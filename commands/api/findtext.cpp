@@ -18,6 +18,9 @@ struct FindTextRun : ApiFileWalk {
     HWND box = NULL;
     ApiProgress progress;
     ApiBoxWriter out{ NULL };
+    /* One block for the whole run: a block this large comes from fresh
+     * pages of the system each time it is allocated. */
+    ApiBuffer block{ FINDTEXT_BLOCK };
     bool binary = false;
     int searched = 0;
     char text[FINDTEXT_TEXT_MAX + 1] = "";
@@ -60,11 +63,6 @@ bool FindTextRun::File(const char *path)
     char folder[API_PATH_SIZE];
     PathDirectory(path, folder, sizeof folder);
     progress.Status("Finding\r\n%s\r\n%s\r\n%i files searched", text, folder, searched);
-    ApiBuffer buffer(FINDTEXT_BLOCK);
-    if (buffer.data == NULL) {
-        ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
-        return true;
-    }
     if (!Api_CheckNotDevice("FindText", path))
         return true;
     ApiFile file(path);
@@ -73,9 +71,9 @@ bool FindTextRun::File(const char *path)
         return true;
     }
     if (binary)
-        SearchBytes(file, path, buffer.data);
+        SearchBytes(file, path, block.data);
     else
-        SearchLines(file, path, buffer.data);
+        SearchLines(file, path, block.data);
     return true;
 }
 
@@ -130,6 +128,10 @@ KORV_COMMAND(Findtext)
     if (!Api_PreparePattern(command, index + 1, pattern) || !Api_CheckNotDevice(command.word(), pattern))
         return 1;
 
+    if (run.block.data == NULL) {
+        ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
+        return 1;
+    }
     run.box = DisplayBoxModeless(NULL, "FindText", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
