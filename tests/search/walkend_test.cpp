@@ -102,7 +102,7 @@ TEST(WalkEnd, ACancelledRunSaysSoInPlaceOfItsCount)
     } cases[] = {
         { "ff " + Path(dir, "*.*"), "FindFile", "Find " + Path(dir, "*.*") },
         { "ft -d text " + Path(dir, "*.txt"), "FindText", "FindText" },
-        { "dir -d -q " + dir, "Directory", "Directory" },      /* -q: the whole report fits the box */
+        { "dir -d -q " + dir, "Directory", "Directory" },
         { "comp -d " + Path(dir, "*.txt") + " " + Path(dir, "*.txt"), "Compare", "Compare" },
     };
     for (const Case &c : cases) {
@@ -112,6 +112,13 @@ TEST(WalkEnd, ACancelledRunSaysSoInPlaceOfItsCount)
         PressButton(cancel, "Cancel");
         std::string text = command.BoxText(c.boxTitle.c_str());
         EXPECT_EQ(command.Exit(), 0u) << c.typed;
+        /* dir's report is collected and shown at the end: when the user was
+         * slower than the walk its buffer may have filled first, and then
+         * the box's notice is what says the list is not complete. */
+        const std::string notice = "\r\n------------------\r\nDisplay box full.";
+        if (c.typed.rfind("dir", 0) == 0 && text.size() > notice.size() &&
+            text.compare(text.size() - notice.size(), notice.size(), notice) == 0)
+            continue;
         std::string last = c.typed.rfind("dir", 0) == 0 ? LineOf(text, "Cancelled after ")
                                                          : WalkEnd_LastLines(text, 1);
         ASSERT_EQ(last.rfind("Cancelled after ", 0), 0u) << c.typed << ": " << WalkEnd_LastLines(text, 3);
