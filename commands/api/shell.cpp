@@ -62,16 +62,17 @@ static DWORD WINAPI Shell_Reader(LPVOID parameter)
     return 0;
 }
 
-/* Waits for the reader; one still blocked in its read (a program that
- * escaped the job keeps the pipe open) has the read cancelled. */
+/* Waits for the reader, serving the thread's windows; one still blocked in
+ * its read (a program that escaped the job keeps the pipe open) has the
+ * read cancelled. */
 static void Shell_EndReader(HANDLE reader)
 {
-    if (WaitForSingleObject(reader, SHELL_READER_WAIT_MS) == WAIT_TIMEOUT) {
+    if (!Api_WaitServing(reader, SHELL_READER_WAIT_MS)) {
         typedef BOOL (WINAPI *CancelIo)(HANDLE);
         CancelIo cancel = (CancelIo)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
                                                            "CancelSynchronousIo");
         if (cancel && cancel(reader))
-            WaitForSingleObject(reader, SHELL_READER_WAIT_MS);
+            Api_WaitServing(reader, SHELL_READER_WAIT_MS);
     }
     CloseHandle(reader);
 }

@@ -7,10 +7,6 @@
 #include "reports.h"
 #include "pathtext.h"
 
-/* Looking at the queue costs more under Wine than a block of a file or
- * an entry of a directory (PeekMessage on an empty queue 47.5 us); every
- * 50 ms keeps the boxes responsive and costs nothing measurable. */
-#define PROGRESS_LOOK_MS 50
 /* A display-box addition costs 1.2 to 1.6 ms under Wine whatever its
  * size up to many kilobytes (caret, layout and redraw bookkeeping), so
  * findtext adding once per file ran at 0.08 of grep -c -F over 200 files;
@@ -153,6 +149,35 @@ void ApiBoxFeed::Take()
     LeaveCriticalSection(&lock);
     writer.Add(piece);
     writer.Flush();
+}
+
+bool Api_WaitServing(HANDLE worker, DWORD timeout)
+{
+    DWORD start = GetTickCount();
+    bool quit = false, signalled = false;
+    WPARAM code = 0;
+    for (;;) {
+        DWORD spent = GetTickCount() - start;
+        DWORD left = timeout == INFINITE ? INFINITE : spent >= timeout ? 0 : timeout - spent;
+        DWORD got = MsgWaitForMultipleObjects(1, &worker, FALSE, left, QS_ALLINPUT);
+        if (got != WAIT_OBJECT_0 + 1) {
+            signalled = got == WAIT_OBJECT_0;
+            break;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                code = msg.wParam;
+            } else if (!DisplayBoxTranslateAccelerator(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+    }
+    if (quit)
+        PostQuitMessage((int)code);
+    return signalled;
 }
 
 void ApiBoxText::Add(const char *format, ...)

@@ -10,6 +10,13 @@
 #include <vector>
 #include "voice.h"
 
+/* How often a command's cancel box (ApiProgress, ApiReport) is looked at.
+ * Looking at the queue costs more under Wine than a block of a file or an
+ * entry of a directory (PeekMessage on an empty queue 47.5 us, a message
+ * pump after every 8 KiB block made a copy twelve times slower); every
+ * 50 ms keeps the boxes responsive and costs nothing measurable. */
+#define PROGRESS_LOOK_MS 50
+
 struct ApiBoxWriter;
 
 /* The cancel box of a command whose display box fills as it goes: owned
@@ -81,6 +88,13 @@ struct ApiBoxFeed {
     /* On the box's thread: what was handed over into the box. */
     void Take();
 };
+
+/* Waits until the worker's handle is signalled or timeout milliseconds
+ * have passed, serving the calling thread's windows meanwhile (a display
+ * box's keys included).  A WM_QUIT met there is posted again when the wait
+ * ends, so that the thread's own loop still ends.  True when the handle
+ * was signalled; false on the time-out or when the wait failed. */
+bool Api_WaitServing(HANDLE worker, DWORD timeout);
 
 /* Text gathered in one piece (the lines of one file or one pair), then
  * handed to a box writer, or added to the box at once when made for the

@@ -5,8 +5,7 @@
 #include <stdarg.h>
 #include "report.h"
 #include "operands.h"
-
-#define REPORT_YIELD_MS 50
+#include "progress.h"
 
 ApiReport::~ApiReport()
 {
@@ -158,9 +157,7 @@ void ApiReport::Summary(bool finished, unsigned __int64 files, const char *count
 
 bool ApiReport::Cancelled()
 {
-    /* Looking at the queue costs more than a file entry or a block under
-     * Wine; every 50 ms keeps the boxes responsive. */
-    if (GetTickCount() - lastYield >= REPORT_YIELD_MS) {
+    if (GetTickCount() - lastYield >= PROGRESS_LOOK_MS) {
         ShowStatus();
         UtilsYield(cancelBox);
         lastYield = GetTickCount();
