@@ -275,22 +275,38 @@ TEST(Findtext, NearTheBoxsLimitEveryFileGoesInAsItWouldHaveAlone)
                                       << std::mismatch(text.begin(), text.end(), expected.box.begin()).first - text.begin();
 }
 
-/* Whatever waits for the box when the user cancels goes in: each file
- * searched before the cancel is listed. */
-TEST(Findtext, ACancelledSearchListsEveryFileItSearched)
+/* The cancel box says where the search is and how far it has come; what
+ * waits for the box when the user cancels goes in: each file searched
+ * before the cancel is listed. */
+TEST(Findtext, TheCancelBoxShowsTheFolderAndCountAndACancelListsEveryFileSearched)
 {
     WriteSettings("");
     std::string dir = FreshDir("ft_cancel_lines");
-    for (int i = 0; i < 3000; i++)
-        WriteFileText(Path(dir, "f" + std::to_string(i) + ".txt"), "a needle here\r\n");
-    Command ft("ft needle " + Path(dir, "*.txt"));
+    MakeDir(Path(dir, "sub"));
+    for (int i = 0; i < 8000; i++)
+        WriteFileText(Path(dir, "sub\\f" + std::to_string(i) + ".txt"), "a needle here\r\n");
+    Command ft("ft -d needle " + Path(dir, "*.txt"));
     HWND cancel = ft.CancelBox("FindText");
     ASSERT_NE(cancel, nullptr);
+    std::string status;
+    WaitUntil([&] {
+        status = WindowText(GetDlgItem(cancel, 399));
+        return status.find(" files searched") != std::string::npos;
+    });
+    std::vector<std::string> lines = SplitLines(status);
+    ASSERT_EQ(lines.size(), 4u) << status;
+    EXPECT_EQ(lines[0], "Finding");
+    EXPECT_EQ(lines[1], "needle");
+    EXPECT_EQ(lines[2], Path(dir, "sub"));
+    EXPECT_GT(atoi(lines[3].c_str()), 0) << lines[3];
     PressButton(cancel, "Cancel");
     std::string text = ft.BoxText("FindText");
     EXPECT_EQ(ft.Exit(), 0u);
     std::string last = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
     int searched = atoi(last.c_str() + (last.rfind("Cancelled after ", 0) == 0 ? 16 : 0));
     EXPECT_GT(searched, 0) << last;
-    EXPECT_EQ(CountOf(text, "Line 1: a needle here\r\n"), searched) << last;
+    /* A slow cancel may meet a full box first; then the box holds what
+     * fitted. */
+    if (text.size() + 128 < DISPLAY_TEXT_LIMIT)
+        EXPECT_EQ(CountOf(text, "Line 1: a needle here\r\n"), searched) << last;
 }
