@@ -307,6 +307,7 @@ TEST(Findtext, TheCancelBoxShowsTheFolderAndCountAndACancelListsEveryFileSearche
     EXPECT_GT(searched, 0) << last;
     /* A slow cancel may meet a full box first; then the box holds what
      * fitted. */
-    if (text.size() + 128 < DISPLAY_TEXT_LIMIT)
+    if (text.size() + 128 < DISPLAY_TEXT_LIMIT) {
         EXPECT_EQ(CountOf(text, "Line 1: a needle here\r\n"), searched) << last;
+    }
 }
