@@ -196,6 +196,7 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char 
         return 1;
     if (!call(r->argv[index])) {
         SystemErrorText reason;
+        UtilsStripTrailingCRLF(reason.text);
         char text[API_PATH_SIZE + 32];
         Api_Format(text, sizeof text, failure, r->argv[index]);
         if (withReason)
