@@ -13,10 +13,8 @@ struct DirRun {
     DWORD mask = 0;
     bool recurse = false;
     bool quiet = false;
-    ApiWalkEnd end;
     unsigned long long seen = 0;    /* entries counted so far, for a cancelled run */
-    /* Serves the cancel box; true (and noted) when the user has cancelled. */
-    bool Cancelled() { return end.cancelled = end.cancelled || report.Cancelled(); }
+    bool Cancelled() { return report.Cancelled(); }
 };
 
 /* A disk or a tree can hold more than 4 GiB and more than 2^32 entries. */
@@ -80,7 +78,7 @@ static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
     for (const std::string &name : read.subdirectories) {
         char entry[API_PATH_SIZE], child[API_PATH_SIZE];
         if (!PathJoin(entry, directory, name.c_str()) || !PathJoin(child, entry, "*.*"))
-            run.end.TooLong("Directory", directory, name.c_str());
+            run.report.skipped.TooLong("Directory", directory, name.c_str());
         else if (!Dir_Walk(run, child, &subtree))
             return false;
         if (run.Cancelled())
@@ -164,12 +162,8 @@ KORV_COMMAND(Directory)
         return 1;
 
     DirTotals totals;
-    Dir_Walk(run, pattern, &totals);
-    if (run.end.cancelled || run.end.tooLong > 0) {
-        char summary[128];
-        run.end.Summary(summary, sizeof summary, "", (long long)run.seen);
-        run.report.Add("%s", summary);
-    }
+    bool finished = Dir_Walk(run, pattern, &totals);
+    run.report.Summary(finished, run.seen, "");
     Dir_FreeSpace(run.report, pattern);
     return run.report.Finish(false);
 }

@@ -124,8 +124,7 @@ void ApiReport::AddListing(ApiListing &lines)
 
 void ApiReport::SkipTooLong(const char *command, const char *path)
 {
-    if (tooLong++ == 0)
-        ReportPathTooLong(command, path);
+    skipped.TooLong(command, path);
 }
 
 bool ApiReport::EntryPath(const char *command, const char *pattern, const char *name, char *out)
@@ -147,12 +146,10 @@ bool ApiReport::ChildPattern(const char *command, const char *pattern, const cha
 
 void ApiReport::Summary(bool finished, unsigned __int64 files, const char *countLine)
 {
-    if (!finished && stoppedByUser)
-        Add("Cancelled after %I64u files\r\n", files);
-    else
-        Add("%s", countLine);
-    if (tooLong > 0)
-        Add("%I64u paths were too long and were skipped\r\n", tooLong);
+    skipped.cancelled = !finished && stoppedByUser;
+    char text[1024];
+    skipped.Summary(text, sizeof text, countLine, (long long)files);
+    Add("%s", text);
 }
 
 bool ApiReport::Cancelled()

@@ -7,6 +7,7 @@
 
 #include "voice.h"
 #include "pathtext.h"
+#include "progress.h"
 
 #define API_LISTING_LINES 256
 
@@ -42,7 +43,7 @@ struct ApiReport {
     bool counted = false;           /* the status begins with the files done */
     unsigned __int64 filesDone = 0, filesTotal = 0;
     bool stoppedByUser = false;     /* Cancel in the cancel box or in a question */
-    unsigned __int64 tooLong = 0;   /* paths skipped because they did not fit */
+    ApiWalkEnd skipped;             /* paths left out because they did not fit */
 
     ~ApiReport();
     /* Buffer, listing (when asked) and cancel box; 0 when one failed. */
