@@ -4,6 +4,9 @@
  * bench_search shell "LINE" FILE: runs the shell command as the host does
  *     and prints the milliseconds until its box holds as much text as the
  *     file's text makes in a box; the box is then closed.
+ * bench_search pipe "LINE": runs the program of the line with its output
+ *     into a pipe, as shell does, reads the pipe to its end and prints the
+ *     milliseconds that took: the least a shell command can take.
  * bench_search text "LINE": runs a basic-library command and prints its
  *     display box's text once the box is ready (to check what a run did).
  */
@@ -140,12 +143,46 @@ static int Text(const char *typed)
     return 0;
 }
 
+static int Pipe(const char *typed)
+{
+    HANDLE readEnd, writeEnd;
+    SECURITY_ATTRIBUTES inherit = { sizeof inherit, NULL, TRUE };
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 65536))
+        return 2;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process;
+    std::string line = typed;
+    double start = Now();
+    if (!CreateProcessA(NULL, &line[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process))
+        return 2;
+    CloseHandle(writeEnd);
+    static char block[65536];
+    DWORD got;
+    while (ReadFile(readEnd, block, sizeof block, &got, NULL) && got > 0)
+        ;
+    double elapsed = Now() - start;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(readEnd);
+    printf("%.3f\n", elapsed);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 3 && strcmp(argv[1], "text") == 0)
         return Text(argv[2]);
     if (argc == 3 && strcmp(argv[1], "onecall") == 0)
         return OneCall(argv[2]);
+    if (argc == 3 && strcmp(argv[1], "pipe") == 0)
+        return Pipe(argv[2]);
     if (argc == 4 && strcmp(argv[1], "shell") == 0)
         return Shell(argv[2], argv[3]);
     return 2;

@@ -62,4 +62,7 @@ wine "$bin/korvtalk.exe" lines 10000 > "$search_dir/lines.txt" 2>/dev/null
 ours=$(search_median 5 wine "$bin/bench_search.exe" shell "shell korvtalk lines 10000" "$search_win\\lines.txt")
 peer=$(search_median 5 wine "$bin/bench_search.exe" onecall "$search_win\\lines.txt")
 row "shell, a program writing 10,000 lines" "one DisplayBoxAddText" "$ours" "$peer" "$(search_ratio "$ours" "$peer")"
+# The program's own writes through the pipe, read as fast as they come.
+floor=$(search_median 5 wine "$bin/bench_search.exe" pipe "korvtalk lines 10000")
+row "shell, a program writing 10,000 lines" "floor: its pipe alone" "$ours" "$floor" "$(search_ratio "$ours" "$floor")"
 rm -rf "$search_dir"

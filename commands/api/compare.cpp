@@ -18,9 +18,13 @@
 struct CompareRun {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };
     DWORD mask = 0;
     bool text = false, quiet = false, times = false;
     int pairs = 0, differences = 0;
+    ApiWalkEnd end;
+    /* Serves the cancel box; true (and noted) when the user has cancelled. */
+    bool Cancelled() { return end.cancelled = end.cancelled || progress.Cancelled(); }
 };
 
 /* One pair's outcome, added under the pair's heading. */
@@ -30,7 +34,7 @@ struct ComparePair {
     ApiBoxText out;
     bool difference = false;
 
-    ComparePair(CompareRun &r, const char *a, const char *b) : run(r), first(a), second(b), out(r.box) {}
+    ComparePair(CompareRun &r, const char *a, const char *b) : run(r), first(a), second(b), out(r.out) {}
     void Report(bool isDifference, const std::string &result)
     {
         out.Add("%s Comparison of ...\r\n%s\r\n%s\r\n", run.text ? "ASCII" : "BINARY", first, second);
@@ -91,7 +95,7 @@ static void Compare_Bytes(ComparePair &pair, ApiFile &a, ApiFile &b)
                                           : "The second file is longer.\r\n\r\n");
             return;
         }
-        if (pair.run.progress.Cancelled()) {
+        if (pair.run.Cancelled()) {
             pair.Cancelled();
             return;
         }
@@ -145,7 +149,7 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
             pair.Report(true, heading + ("File 1: " + lineA) + "\r\nFile 2: " + lineB + "\r\n\r\n");
             return;
         }
-        if (pair.run.progress.Cancelled()) {
+        if (pair.run.Cancelled()) {
             pair.Cancelled();
             return;
         }
@@ -161,7 +165,9 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
 
 static void Compare_Pair(CompareRun &run, const char *first, const char *second)
 {
-    run.progress.Text("Comparing\r\n%s\r\n%s", first, second);
+    run.progress.Status("Comparing\r\n%s\r\n%s", first, second);
+    if (!Api_CheckNotDevice("COMPARE", first) || !Api_CheckNotDevice("COMPARE", second))
+        return;
     ApiFile a(first);
     if (!a.Opened()) {
         ReportFileNotFound("COMPARE", first);
@@ -208,17 +214,24 @@ static int Compare_Partner(const char *firstPattern, const char *path, const cha
     return 1;
 }
 
+/* The pairs of one level, the parallel subdirectories' first with -d.  A
+ * path that would not fit a path field is left out (the first one
+ * reported) and the walk goes on.  False when the walk is to end. */
 static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
 {
     if (Api_IsDirectory(first)) {
         ReportIsDirectory("Compare", first);
         return false;
     }
+    char directory[API_PATH_SIZE];
+    PathDirectory(first, directory, sizeof directory);
     if (run.mask & FILE_ATTRIBUTE_DIRECTORY) {
-        char allFirst[API_PATH_SIZE], allSecond[API_PATH_SIZE];
-        if (!Api_EntryPath("Compare", first, "*.*", allFirst) ||
-            !Api_EntryPath("Compare", second, "*.*", allSecond))
-            return false;
+        char allFirst[API_PATH_SIZE], allSecond[API_PATH_SIZE], secondDirectory[API_PATH_SIZE];
+        PathDirectory(second, secondDirectory, sizeof secondDirectory);
+        if (!PathJoin(allFirst, directory, "*.*") || !PathJoin(allSecond, secondDirectory, "*.*")) {
+            run.end.TooLong("Compare", directory, "*.*");
+            return true;
+        }
         char nameFirst[API_PATH_SIZE], nameSecond[API_PATH_SIZE];
         PathFileName(first, nameFirst, sizeof nameFirst);
         PathFileName(second, nameSecond, sizeof nameSecond);
@@ -228,14 +241,17 @@ static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
                 continue;
             char path[API_PATH_SIZE], partner[API_PATH_SIZE];
             char childFirst[API_PATH_SIZE], childSecond[API_PATH_SIZE];
-            if (!Api_EntryPath("Compare", first, find.data.cFileName, path) ||
-                !Compare_Partner(allFirst, path, allSecond, partner))
-                return false;
-            if (!PathJoin(childFirst, path, nameFirst) || !PathJoin(childSecond, partner, nameSecond)) {
-                ReportPathTooLong("Compare", path);
-                return false;
+            if (!PathJoin(path, directory, find.data.cFileName)) {
+                run.end.TooLong("Compare", directory, find.data.cFileName);
+            } else {
+                if (!Compare_Partner(allFirst, path, allSecond, partner))
+                    return false;
+                if (!PathJoin(childFirst, path, nameFirst) || !PathJoin(childSecond, partner, nameSecond))
+                    run.end.TooLong("Compare", path, nameFirst);
+                else if (!Compare_Walk(run, childFirst, childSecond))
+                    return false;
             }
-            if (!Compare_Walk(run, childFirst, childSecond) || run.progress.Cancelled())
+            if (run.Cancelled())
                 return false;
         } while (find.Next());
     }
@@ -244,12 +260,15 @@ static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
         if (!find.Passes(run.mask & ~FILE_ATTRIBUTE_DIRECTORY))
             continue;
         char path[API_PATH_SIZE], partner[API_PATH_SIZE];
-        if (!Api_EntryPath("Compare", first, find.data.cFileName, path) ||
-            !Compare_Partner(first, path, second, partner))
-            return false;
-        Compare_Pair(run, path, partner);
-        run.pairs++;
-        if (run.progress.Cancelled())
+        if (!PathJoin(path, directory, find.data.cFileName)) {
+            run.end.TooLong("Compare", directory, find.data.cFileName);
+        } else {
+            if (!Compare_Partner(first, path, second, partner))
+                return false;
+            Compare_Pair(run, path, partner);
+            run.pairs++;
+        }
+        if (run.Cancelled())
             return false;
     } while (find.Next());
     return true;
@@ -260,7 +279,7 @@ static bool Compare_Walk(CompareRun &run, const char *first, const char *second)
  * second).  0 after a message. */
 static int Compare_Operand(const OwnedRecord &command, int index, const char *first, char *out)
 {
-    if (!Api_Operand(command, index, out))
+    if (!Api_Operand(command, index, out) || !Api_CheckNotDevice(command.word(), out))
         return 0;
     if (!PathHasWildCards(out)) {
         if (GetFileAttributesA(out) == INVALID_FILE_ATTRIBUTES) {
@@ -314,16 +333,23 @@ KORV_COMMAND(Compare)
     run.box = DisplayBoxModeless(NULL, "Compare", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
-    ApiBoxText(run.box).Add("Comparing %s\r\nwith %s\r\n\r\n", first, second);
+    run.out.box = run.box;
+    ApiBoxText(run.out).Add("Comparing %s\r\nwith %s\r\n\r\n", first, second);
     if (!run.progress.Open(run.box, "Compare")) {
         DestroyWindow(run.box);
         return 1;
     }
+    run.progress.writer = &run.out;
     Compare_Walk(run, first, second);
-    if (run.pairs == 0)
-        DisplayBoxAddText(run.box, "No files found");
-    else
-        ApiBoxText(run.box).Add("%i files compared, %i differences found.\r\n", run.pairs, run.differences);
+    if (run.pairs == 0 && !run.end.cancelled && run.end.tooLong == 0) {
+        run.out.Add("No files found");
+    } else {
+        char counts[64], summary[128];
+        Api_Format(counts, sizeof counts, "%i files compared, %i differences found.\r\n", run.pairs,
+                   run.differences);
+        run.end.Summary(summary, sizeof summary, counts, run.pairs);
+        run.out.Add(summary);
+    }
     run.progress.Finish(run.box);
     return 0;
 }

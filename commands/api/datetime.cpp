@@ -65,7 +65,7 @@ static DWORD DateTime_Run(LPVOID record, const char *usage, bool dateFirst, cons
     }
     SYSTEMTIME now;
     apiClock.get(&now);
-    ShowMessage("%s %02i/%02i/%02i %02i:%02i:%02i", heading, now.wDay, now.wMonth, now.wYear % 100,
+    ShowInformation("%s %02i/%02i/%02i %02i:%02i:%02i", heading, now.wDay, now.wMonth, now.wYear % 100,
                 now.wHour, now.wMinute, now.wSecond);
     return 0;
 }

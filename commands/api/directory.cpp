@@ -4,6 +4,8 @@
  * Chdir, Mkdir and Rmdir (cd, md, rd): one system call on the operand.
  */
 #include <string.h>
+#include <string>
+#include <vector>
 #include "apiint.h"
 
 struct DirRun {
@@ -11,67 +13,96 @@ struct DirRun {
     DWORD mask = 0;
     bool recurse = false;
     bool quiet = false;
+    unsigned long long seen = 0;    /* entries counted so far, for a cancelled run */
+    bool Cancelled() { return report.Cancelled(); }
 };
 
+/* A disk or a tree can hold more than 4 GiB and more than 2^32 entries. */
 struct DirTotals {
-    DWORD entries = 0;
-    DWORD bytes = 0;
+    unsigned long long entries = 0;
+    unsigned long long bytes = 0;
 };
+
+/* One level read once: the subdirectories to descend (with -d), and the
+ * counts, bytes and listing lines of its directories and of its files.
+ * Listing a directory costs more than anything done with its entries under
+ * Wine (FindNextFile 10.5 to 11 us an entry), so the three passes of the
+ * listing are taken from one. */
+struct DirLevel {
+    std::vector<std::string> subdirectories;
+    DirTotals totals;
+    ApiListing directories, files;
+};
+
+/* Reads the level; false when the walk was cancelled or a listing could
+ * not be had. */
+static bool Dir_Read(DirRun &run, const char *pattern, DirLevel &level)
+{
+    if (!run.quiet && (!level.directories.Allocate() || !level.files.Allocate())) {
+        ShowMessage("Cannot allocate buffer for DIRECTORY operation.  Available memory may be low.");
+        return false;
+    }
+    DWORD directoryMask = run.mask | FILE_ATTRIBUTE_DIRECTORY, fileMask = run.mask & ~FILE_ATTRIBUTE_DIRECTORY;
+    FindLoop find(pattern);
+    if (find.Found()) do {
+        bool directory = find.IsDirectory();
+        if (run.recurse && directory && !find.IsDots() && find.Passes(run.mask))
+            level.subdirectories.push_back(find.data.cFileName);
+        if (!find.Passes(directory ? directoryMask : fileMask))
+            continue;
+        level.totals.entries++;
+        run.seen++;
+        if (!directory)
+            level.totals.bytes += (unsigned long long)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
+        if (!run.quiet && !run.report.Full())
+            (directory ? level.directories : level.files).List(find.data);
+        if (run.Cancelled())
+            return false;
+    } while (find.Next());
+    return true;
+}
 
 /* Appends one level (subtrees first) and adds its grand totals to *totals;
- * false when the walk was cancelled or a path was too long. */
+ * false when the walk was cancelled.  A subdirectory whose pattern would
+ * not fit a path field is left out (the first one reported). */
 static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
 {
-    DirTotals subtree, level;
+    DirTotals subtree;
+    DirLevel read;
     run.report.Status("Directory of\r\n%s", pattern);
+    if (!Dir_Read(run, pattern, read))
+        return false;
 
-    if (run.recurse) {
-        FindLoop find(pattern);
-        if (find.Found()) do {
-            if (!find.Passes(run.mask) || !find.IsDirectory() || find.IsDots())
-                continue;
-            char child[API_PATH_SIZE];
-            if (!Api_EntryPath("Directory", pattern, find.data.cFileName, child) ||
-                !Api_AddAllFiles("Directory", child))
-                return false;
-            if (!Dir_Walk(run, child, &subtree) || run.report.Cancelled())
-                return false;
-        } while (find.Next());
+    char directory[API_PATH_SIZE];
+    PathDirectory(pattern, directory, sizeof directory);
+    for (const std::string &name : read.subdirectories) {
+        char entry[API_PATH_SIZE], child[API_PATH_SIZE];
+        if (!PathJoin(entry, directory, name.c_str()) || !PathJoin(child, entry, "*.*"))
+            run.report.skipped.TooLong("Directory", directory, name.c_str());
+        else if (!Dir_Walk(run, child, &subtree))
+            return false;
+        if (run.Cancelled())
+            return false;
     }
 
+    const DirTotals &level = read.totals;
     run.report.Add("Directory of %s\r\n", pattern);
-    for (int pass = 0; pass < 2; pass++) {
-        bool directories = pass == 0;
-        DWORD mask = directories ? run.mask | FILE_ATTRIBUTE_DIRECTORY : run.mask & ~FILE_ATTRIBUTE_DIRECTORY;
-        FindLoop find(pattern);
-        if (find.Found()) do {
-            if (!find.Passes(mask) || find.IsDirectory() != directories)
-                continue;
-            level.entries++;
-            if (!directories)
-                level.bytes += find.data.nFileSizeLow;
-            if (!run.quiet)
-                run.report.List(find.data);
-            if (run.report.Cancelled())
-                return false;
-        } while (find.Next());
-        run.report.FlushListing();
-    }
-
+    run.report.AddListing(read.directories);
+    run.report.AddListing(read.files);
     if (level.entries == 0)
         run.report.Add("File %s not found\r\n", pattern);
     else if (level.bytes > 1024)
-        run.report.Add("Total of %li files, %li Kbytes\r\n", (long)level.entries, (long)(level.bytes / 1024));
+        run.report.Add("Total of %I64u files, %I64u Kbytes\r\n", level.entries, level.bytes / 1024);
     else
-        run.report.Add("Total of %li files, %li bytes\r\n", (long)level.entries, (long)level.bytes);
+        run.report.Add("Total of %I64u files, %I64u bytes\r\n", level.entries, level.bytes);
 
-    DWORD grandEntries = subtree.entries + level.entries;
-    DWORD grandBytes = subtree.bytes + level.bytes;
+    unsigned long long grandEntries = subtree.entries + level.entries;
+    unsigned long long grandBytes = subtree.bytes + level.bytes;
     if (run.recurse) {
         if (grandBytes > 1024)
-            run.report.Add("Grand total of %li files, %li Kbytes\r\n", (long)grandEntries, (long)(grandBytes / 1024));
+            run.report.Add("Grand total of %I64u files, %I64u Kbytes\r\n", grandEntries, grandBytes / 1024);
         else
-            run.report.Add("Grand total of %li files, %li bytes\r\n", (long)grandEntries, (long)grandBytes);
+            run.report.Add("Grand total of %I64u files, %I64u bytes\r\n", grandEntries, grandBytes);
     }
     run.report.Add("\r\n");
     totals->entries += grandEntries;
@@ -93,16 +124,15 @@ static void Dir_FreeSpace(ApiReport &report, const char *pattern)
         }
         root[0] = current[0];
     }
-    DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
-    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
+    ULARGE_INTEGER available, total, space;
+    if (!GetDiskFreeSpaceExA(root, &available, &total, &space)) {
         report.Add("Free space on disk unknown");
         return;
     }
-    DWORD space = freeClusters * bytesPerSector * sectorsPerCluster;
-    if (space >= 1024)
-        report.Add("Free space on disk %liK", (long)(space / 1024));
+    if (space.QuadPart >= 1024)
+        report.Add("Free space on disk %I64uK", space.QuadPart / 1024);
     else
-        report.Add("Free space on disk %li bytes", (long)space);
+        report.Add("Free space on disk %I64u bytes", space.QuadPart);
 }
 
 KORV_COMMAND(Directory)
@@ -128,11 +158,12 @@ KORV_COMMAND(Directory)
         return 1;
     if (Api_IsDirectory(pattern) && !Api_AddAllFiles(command.word(), pattern))
         return 1;
-    if (!UtilsIsValidPath(pattern) || !run.report.Open("Directory", true))
+    if (!UtilsIsValidPath(pattern) || !run.report.Open("Directory", false))
         return 1;
 
     DirTotals totals;
-    Dir_Walk(run, pattern, &totals);
+    bool finished = Dir_Walk(run, pattern, &totals);
+    run.report.Summary(finished, run.seen, "");
     Dir_FreeSpace(run.report, pattern);
     return run.report.Finish(false);
 }
@@ -142,10 +173,11 @@ KORV_COMMAND(Dir)
     return Directory(record);
 }
 
-/* Runs one directory call on the operand as typed; 1001 after its message.
- * The operand, and the full path it names, must fit a path field. */
+/* Runs one directory call on the operand as typed; 1001 after its message
+ * (with the system's reason on a second line when asked).  The operand, and
+ * the full path it names, must fit a path field. */
 static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char *),
-                      const char *failure)
+                      const char *failure, bool withReason = false)
 {
     OwnedRecord command(record);
     CommandRecord *r = command.r;
@@ -157,7 +189,14 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char 
     if (!Api_Operand(command, index, full))
         return 1;
     if (!call(r->argv[index])) {
-        ShowMessage(failure, r->argv[index]);
+        SystemErrorText reason;
+        UtilsStripTrailingCRLF(reason.text);
+        char text[API_PATH_SIZE + 32];
+        Api_Format(text, sizeof text, failure, r->argv[index]);
+        if (withReason)
+            ShowMessage("%s\r\n%s", text, reason.text);
+        else
+            ShowMessage("%s", text);
         return 1001;
     }
     return 0;
@@ -175,10 +214,12 @@ static BOOL Dir_Change(const char *path)
     return SetCurrentDirectoryA(path);
 }
 
-/* Success only when the directory is really gone. */
+/* Success only when the directory is really gone.  A folder that is not
+ * empty and one that is missing fail alike here; the system's reason tells
+ * them apart. */
 static BOOL Dir_Remove(const char *path)
 {
-    return RemoveDirectoryA(path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+    return RemoveDirectoryA(path) && Api_Gone(path);
 }
 
 KORV_COMMAND(Chdir)
@@ -196,7 +237,7 @@ KORV_COMMAND(Mkdir)
 KORV_COMMAND(Rmdir)
 {
     return Dir_Call(record, "rmdir/rd <directory name> - remove a directory.", Dir_Remove,
-                    "Cannot remove directory \"%s\"");
+                    "Cannot remove directory \"%s\"", true);
 }
 
 KORV_COMMAND(Cd)

@@ -11,9 +11,11 @@
 struct FindFileRun {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };
     ListingEntry *listing = NULL;
     int lines = 0;
     int found = 0;
+    ApiWalkEnd end;
     DWORD mask = FILE_ATTRIBUTE_DIRECTORY;  /* -h and -s are kept here; nothing filters by it */
 
     ~FindFileRun() { if (listing) UtilsListingFree(listing); }
@@ -50,6 +52,7 @@ static bool FindFile_Level(FindFileRun &run, const char *pattern, bool directori
         }
         run.found++;
         if (run.progress.Cancelled()) {
+            run.end.cancelled = true;
             FindFile_Flush(run, out);
             return false;
         }
@@ -58,17 +61,19 @@ static bool FindFile_Level(FindFileRun &run, const char *pattern, bool directori
     return true;
 }
 
+/* One level, its subdirectories first; a subdirectory whose pattern would
+ * not fit a path field is left out (the first one reported) and the walk
+ * goes on.  False when cancelled. */
 static bool FindFile_Walk(FindFileRun &run, const char *pattern)
 {
-    if (!strchr(pattern, '\\')) {
-        ReportNotQualified("FindFile", pattern);
-        return false;
-    }
     if (!Api_WalkSubdirectories("FindFile", pattern, [&](const char *child) {
-            return FindFile_Walk(run, child) && !run.progress.Cancelled();
-        }))
+            if (!FindFile_Walk(run, child))
+                return false;
+            run.end.cancelled = run.progress.Cancelled();
+            return !run.end.cancelled;
+        }, &run.end))
         return false;
-    ApiBoxText out(run.box);
+    ApiBoxText out(run.out);
     if (!FindFile_Level(run, pattern, true, out) || !FindFile_Level(run, pattern, false, out))
         return false;
     if (!out.text.empty())
@@ -111,9 +116,17 @@ KORV_COMMAND(Findfile)
         DestroyWindow(run.box);
         return 1;
     }
+    run.out.box = run.box;
+    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s", pattern);
-    FindFile_Walk(run, pattern);
-    ApiBoxText(run.box).Add("%i files found\r\n", run.found);
+    if (!strchr(pattern, '\\'))
+        ReportNotQualified("FindFile", pattern);
+    else
+        FindFile_Walk(run, pattern);
+    char found[32], summary[128];
+    Api_Format(found, sizeof found, "%i files found\r\n", run.found);
+    run.end.Summary(summary, sizeof summary, found, run.found);
+    run.out.Add(summary);
     UtilsListingFree(run.listing);
     run.listing = NULL;
     run.progress.Finish(run.box);

@@ -17,6 +17,10 @@
 struct FindTextRun : ApiFileWalk {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };
+    /* One block for the whole run: a block this large comes from fresh
+     * pages of the system each time it is allocated. */
+    ApiBuffer block{ FINDTEXT_BLOCK };
     bool binary = false;
     int searched = 0;
     char text[FINDTEXT_TEXT_MAX + 1] = "";
@@ -38,7 +42,7 @@ void FindTextRun::SearchLines(ApiFile &file, const char *path, char *buffer)
     TextLines lines;
     TextLines_Init(&lines, ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, FINDTEXT_LINE_LIMIT);
     lines.ctrlZEnds = 1;
-    ApiMatchList list(box, path);
+    ApiMatchList list(out, path);
     const char *piece;
     size_t length;
     while (TextLines_NextMatch(&lines, &filter, &piece, &length) > 0)
@@ -50,26 +54,26 @@ void FindTextRun::SearchBytes(ApiFile &file, const char *path, char *buffer)
 {
     int64_t offset = TextStreamFind(ApiFile::Read, &file, buffer, FINDTEXT_BLOCK, &needle);
     if (offset >= 0)
-        ApiBoxText(box).Add("Offset %8I64i,%08I64x in %s\r\n", offset, offset, path);
+        ApiBoxText(out).Add("Offset %8I64i,%08I64x in %s\r\n", offset, offset, path);
 }
 
 bool FindTextRun::File(const char *path)
 {
     searched++;
-    ApiBuffer buffer(FINDTEXT_BLOCK);
-    if (buffer.data == NULL) {
-        ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
+    char folder[API_PATH_SIZE];
+    PathDirectory(path, folder, sizeof folder);
+    progress.Status("Finding\r\n%s\r\n%s\r\n%i files searched", text, folder, searched);
+    if (!Api_CheckNotDevice("FindText", path))
         return true;
-    }
     ApiFile file(path);
     if (!file.Opened()) {
         ReportFileNotFound("FindText", path);
         return true;
     }
     if (binary)
-        SearchBytes(file, path, buffer.data);
+        SearchBytes(file, path, block.data);
     else
-        SearchLines(file, path, buffer.data);
+        SearchLines(file, path, block.data);
     return true;
 }
 
@@ -121,20 +125,32 @@ KORV_COMMAND(Findtext)
     TextFilter_Init(&run.filter, run.needle.lower);
     TextFilter_AddLiteral(&run.filter, run.needle.text, run.needle.length);
     char pattern[API_PATH_SIZE];
-    if (!Api_PreparePattern(command, index + 1, pattern))
+    if (!Api_PreparePattern(command, index + 1, pattern) || !Api_CheckNotDevice(command.word(), pattern))
         return 1;
 
+    if (run.block.data == NULL) {
+        ShowMessage("Cannot allocate buffer for FINDTEXT operation.  Available memory may be low.");
+        return 1;
+    }
     run.box = DisplayBoxModeless(NULL, "FindText", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
-    ApiBoxText(run.box).Add("Find Text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", run.text, pattern);
+    run.out.box = run.box;
+    ApiBoxText(run.out).Add("Find Text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", run.text, pattern);
     if (!run.progress.Open(run.box, "FindText")) {
         DestroyWindow(run.box);
         return 1;
     }
+    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s\r\n%s", run.text, pattern);
+    ApiWalkEnd end;
+    run.end = &end;
     run.Walk(pattern);
-    ApiBoxText(run.box).Add("%i files searched\r\n", run.searched);
+    end.cancelled = run.progress.flag != CANCEL_RUNNING;
+    char searched[32], summary[128];
+    Api_Format(searched, sizeof searched, "%i files searched\r\n", run.searched);
+    end.Summary(summary, sizeof summary, searched, run.searched);
+    run.out.Add(summary);
     run.progress.Finish(run.box);
     return 0;
 }

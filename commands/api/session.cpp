@@ -137,9 +137,9 @@ KORV_COMMAND(Exit)
 }
 
 /* a * 100 / b without overflow, 0 when b is 0. */
-static int Session_Percent(SIZE_T used, SIZE_T total)
+static int Session_Percent(DWORDLONG used, DWORDLONG total)
 {
-    return total == 0 ? 0 : (int)((unsigned long long)used * 100 / total);
+    return total == 0 ? 0 : (int)(used / total * 100 + used % total * 100 / total);
 }
 
 KORV_COMMAND(Memory)
@@ -148,18 +148,20 @@ KORV_COMMAND(Memory)
     DWORD exit = 0;
     if (Api_NoSwitches(command, "memory/mem\r\n - display memory usage.", &exit) == 0)
         return exit;
-    MEMORYSTATUS status;
+    /* The extended status: the plain one stops at 2 GiB (4 GiB for a large
+     * address space) whatever the machine holds. */
+    MEMORYSTATUSEX status;
     memset(&status, 0, sizeof status);
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    ShowMessage("Total memory available:  %i K\r\n"
+    GlobalMemoryStatusEx(&status);
+    ShowInformation("Total memory available:  %I64u K\r\n"
                 "Percentage memory used:  %i %%\r\n"
-                "Total pagefile available:  %i K\r\n"
+                "Total pagefile available:  %I64u K\r\n"
                 "Percentage pagefile used:  %i",
-                (int)(status.dwTotalPhys / 1024),
-                Session_Percent(status.dwTotalPhys - status.dwAvailPhys, status.dwTotalPhys),
-                (int)(status.dwTotalPageFile / 1024),
-                Session_Percent(status.dwTotalPageFile - status.dwAvailPageFile, status.dwTotalPageFile));
+                status.ullTotalPhys / 1024,
+                Session_Percent(status.ullTotalPhys - status.ullAvailPhys, status.ullTotalPhys),
+                status.ullTotalPageFile / 1024,
+                Session_Percent(status.ullTotalPageFile - status.ullAvailPageFile, status.ullTotalPageFile));
     return 0;
 }
 

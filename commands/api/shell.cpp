@@ -4,18 +4,16 @@
  * program runs.  Closing the box ends the program (and what it started).
  *
  * Two threads meet here: the command's thread owns the display box and
- * runs its message loop; the reader thread reads the pipe and adds what
- * it reads to the box.  The reader stops when the pipe breaks (the program
+ * runs its message loop, in which the box's feed puts in what the reader
+ * thread has read from the pipe and handed over.  The reader stops when the pipe breaks (the program
  * and the command have both closed their write ends) or, between reads,
  * when the box's result place says the box was closed.
  */
 #include <string.h>
 #include "apiint.h"
 
-/* Each addition to a display box from another thread costs several
- * cross-thread messages under Wine, so the reader takes whatever the pipe
- * holds at once (up to this much) rather than a few bytes at a time; the
- * box still shows each piece as soon as the program has written it. */
+/* The reader takes whatever the pipe holds at once (up to this much)
+ * rather than a few bytes at a time. */
 #define SHELL_PIPE_SIZE 65536
 #define SHELL_READER_WAIT_MS 10000
 
@@ -24,16 +22,17 @@ struct ShellCapture {
     HANDLE readEnd = NULL;
     HANDLE writeEnd = NULL;
     int closed = 0;         /* the box's result place: set when the user closed it */
+    ApiBoxFeed *feed = NULL;
 };
 
-/* Adds the bytes to the box; a CR at the end waits for the next piece, so
- * that a CR LF split between two reads stays one line end.  NUL bytes,
- * which would end the text early, are left out. */
+/* Hands the bytes to the box's feed; a CR at the end waits for the next
+ * piece, so that a CR LF split between two reads stays one line end.  NUL
+ * bytes, which would end the text early, are left out. */
 static void Shell_Add(ShellCapture *capture, char *bytes, size_t length, char *held)
 {
-    ApiBoxText out(capture->box);
+    std::string piece;
     if (*held)
-        out.text += *held;
+        piece += *held;
     *held = 0;
     if (length > 0 && bytes[length - 1] == '\r') {
         *held = '\r';
@@ -41,7 +40,8 @@ static void Shell_Add(ShellCapture *capture, char *bytes, size_t length, char *h
     }
     for (size_t i = 0; i < length; i++)
         if (bytes[i] != '\0')
-            out.text += bytes[i];
+            piece += bytes[i];
+    capture->feed->Add(piece);
 }
 
 static DWORD WINAPI Shell_Reader(LPVOID parameter)
@@ -54,15 +54,6 @@ static DWORD WINAPI Shell_Reader(LPVOID parameter)
         DWORD got = 0;
         if (!ReadFile(capture->readEnd, block, SHELL_PIPE_SIZE, &got, NULL) || got == 0)
             break;
-        /* Whatever else has arrived meanwhile goes in with it. */
-        DWORD more = 0;
-        while (got < SHELL_PIPE_SIZE && PeekNamedPipe(capture->readEnd, NULL, 0, NULL, &more, NULL) &&
-               more > 0) {
-            DWORD extra = 0;
-            if (!ReadFile(capture->readEnd, block + got, SHELL_PIPE_SIZE - got, &extra, NULL) || extra == 0)
-                break;
-            got += extra;
-        }
         Shell_Add(capture, block, got, &held);
     }
     if (held)
@@ -71,16 +62,17 @@ static DWORD WINAPI Shell_Reader(LPVOID parameter)
     return 0;
 }
 
-/* Waits for the reader; one still blocked in its read (a program that
- * escaped the job keeps the pipe open) has the read cancelled. */
+/* Waits for the reader, serving the thread's windows; one still blocked in
+ * its read (a program that escaped the job keeps the pipe open) has the
+ * read cancelled. */
 static void Shell_EndReader(HANDLE reader)
 {
-    if (WaitForSingleObject(reader, SHELL_READER_WAIT_MS) == WAIT_TIMEOUT) {
+    if (!Api_WaitServing(reader, SHELL_READER_WAIT_MS)) {
         typedef BOOL (WINAPI *CancelIo)(HANDLE);
         CancelIo cancel = (CancelIo)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
                                                            "CancelSynchronousIo");
         if (cancel && cancel(reader))
-            WaitForSingleObject(reader, SHELL_READER_WAIT_MS);
+            Api_WaitServing(reader, SHELL_READER_WAIT_MS);
     }
     CloseHandle(reader);
 }
@@ -131,6 +123,8 @@ KORV_COMMAND(Shell)
     capture.box = DisplayBoxModeless(NULL, commandLine, NULL, DISPLAY_BUTTON_OK, &capture.closed);
     if (capture.box == NULL)
         return 1;
+    ApiBoxFeed feed(capture.box);
+    capture.feed = &feed;
     SECURITY_ATTRIBUTES inherit = { sizeof inherit, NULL, TRUE };
     if (!CreatePipe(&capture.readEnd, &capture.writeEnd, &inherit, SHELL_PIPE_SIZE)) {
         ShowMessage("Cannot create pipe, the error is:\r\n%s", SystemErrorText().text);

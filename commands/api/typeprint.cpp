@@ -32,7 +32,7 @@ static int TypePrint_Start(const OwnedRecord &command, const char *usage, ApiFil
         }
     }
     *exit = 1;
-    return Api_PreparePattern(command, index, pattern);
+    return Api_PreparePattern(command, index, pattern) && Api_CheckNotDevice(command.word(), pattern);
 }
 
 /* A text the box refuses as a whole: as much as fits and the notice of a
@@ -65,6 +65,8 @@ bool TypeWalk::File(const char *path)
         ShowMessage("Cannot allocate buffer for TYPE operation.  Available memory may be low.");
         return true;
     }
+    if (!Api_CheckNotDevice("Type", path))
+        return true;
     ApiFile file(path);
     if (!file.Opened()) {
         ReportFileNotFound("Type", path);
@@ -72,18 +74,24 @@ bool TypeWalk::File(const char *path)
     }
     std::string heading = std::string("File ") + path;
     heading += "\r\n" + std::string(heading.size(), '=') + "\r\n";
-    DisplayBoxAddText(box, heading.c_str());
+    /* The heading goes in with the text: one addition, and into an empty
+     * box the one that sets its scroll bars from a sample of the text. */
     DWORD got = 0;
     if (!ReadFile(file.handle, buffer.data, TYPE_READ_SIZE - 1, &got, NULL)) {
-        std::string failed = std::string("Cannot read the file: ") + SystemErrorText().text + "\r\n";
+        SystemErrorText reason;
+        std::string failed = heading + "Cannot read the file: " + reason.text + "\r\n";
         DisplayBoxAddText(box, failed.c_str());
     } else if (got == 0) {
-        DisplayBoxAddText(box, "File is empty\r\n\r\n");
+        DisplayBoxAddText(box, (heading + "File is empty\r\n\r\n").c_str());
     } else {
         buffer.data[got] = '\0';
-        if (!DisplayBoxAddText(box, buffer.data))
-            Type_AddWhatFits(box, buffer.data);
-        DisplayBoxAddText(box, "\r\n\r\n");
+        std::string whole = heading + buffer.data + "\r\n\r\n";
+        if (!DisplayBoxAddText(box, whole.c_str())) {
+            DisplayBoxAddText(box, heading.c_str());
+            if (!DisplayBoxAddText(box, buffer.data))
+                Type_AddWhatFits(box, buffer.data);
+            DisplayBoxAddText(box, "\r\n\r\n");
+        }
     }
     shown++;
     return true;
@@ -110,6 +118,11 @@ KORV_COMMAND(Type)
         std::string missing = std::string("File ") + pattern + " not found\r\n";
         DisplayBoxAddText(walk.box, missing.c_str());
     }
+    /* Each addition leaves the view at the text it added: the box opens at
+     * its start, on the first file, as every other box does. */
+    HWND text = GetDlgItem(walk.box, TYPE_TEXT_CONTROL);
+    SendMessageA(text, EM_SETSEL, 0, 0);
+    SendMessageA(text, EM_SCROLLCARET, 0, 0);
     walk.progress.Finish(walk.box);
     return 0;
 }
@@ -133,6 +146,8 @@ static int Print_Line(const char *line)
 
 bool PrintWalk::File(const char *path)
 {
+    if (!Api_CheckNotDevice("Print", path))
+        return true;
     ApiFile file(path);
     if (!file.Opened()) {
         ReportFileNotFound("Print", path);

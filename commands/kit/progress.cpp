@@ -4,8 +4,16 @@
  */
 #include <stdarg.h>
 #include "progress.h"
+#include "reports.h"
+#include "pathtext.h"
 
-#define PROGRESS_LOOK_MS 50
+/* A display-box addition costs 1.2 to 1.6 ms under Wine whatever its
+ * size up to many kilobytes (caret, layout and redraw bookkeeping), so
+ * findtext adding once per file ran at 0.08 of grep -c -F over 200 files;
+ * adding at most every 50 ms or 64 KiB keeps the box current to the eye
+ * and the additions' share of the time small. */
+#define BOX_BATCH_MS 50
+#define BOX_BATCH_BYTES 65536
 
 int ApiProgress::Open(HWND owner, const char *title)
 {
@@ -22,12 +30,28 @@ void ApiProgress::Text(const char *format, ...)
     KorvFormatV(text, sizeof text, format, args);
     va_end(args);
     UtilsCancelBoxText(box, text);
+    statusPending = false;
+}
+
+void ApiProgress::Status(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KorvFormatV(status, sizeof status, format, args);
+    va_end(args);
+    statusPending = true;
 }
 
 bool ApiProgress::Cancelled()
 {
-    /* Looking at the queue costs more under Wine than a block of a file. */
     if (GetTickCount() - lastLook >= PROGRESS_LOOK_MS) {
+        /* Setting a control's text costs several times a file's block
+         * under Wine: only the latest status goes in. */
+        if (statusPending)
+            UtilsCancelBoxText(box, status);
+        statusPending = false;
+        if (writer && writer->Due())
+            writer->Flush();
         UtilsYield(box);
         lastLook = GetTickCount();
     }
@@ -36,10 +60,124 @@ bool ApiProgress::Cancelled()
 
 void ApiProgress::Finish(HWND displayBox)
 {
+    if (writer)
+        writer->Flush();
     DisplayBoxModelessEnable(displayBox);
     UtilsCancelBoxDestroy(box);
     box = NULL;
     DisplayBoxWait(displayBox);
+}
+
+/* One piece into the box: whole, else line by line as long as the box
+ * takes them. */
+static void Box_AddPiece(HWND box, const std::string &piece)
+{
+    if (DisplayBoxAddText(box, piece.c_str()))
+        return;
+    for (size_t at = 0; at < piece.size();) {
+        size_t end = piece.find("\r\n", at);
+        end = end == std::string::npos ? piece.size() : end + 2;
+        if (!DisplayBoxAddText(box, piece.substr(at, end - at).c_str()))
+            break;
+        at = end;
+    }
+}
+
+void ApiBoxWriter::Add(const std::string &piece)
+{
+    if (piece.empty())
+        return;
+    text += piece;
+    ends.push_back(text.size());
+    if (text.size() >= BOX_BATCH_BYTES || GetTickCount() - lastFlush >= BOX_BATCH_MS)
+        Flush();
+}
+
+bool ApiBoxWriter::Due() const
+{
+    return !text.empty() && GetTickCount() - lastFlush >= BOX_BATCH_MS;
+}
+
+void ApiBoxWriter::Flush()
+{
+    /* The box refuses a text that would take it past its limit: then each
+     * piece goes in as it would have by itself, so that what fits and the
+     * order are those of one addition per piece. */
+    if (!text.empty() && !DisplayBoxAddText(box, text.c_str())) {
+        size_t at = 0;
+        for (size_t end : ends) {
+            Box_AddPiece(box, text.substr(at, end - at));
+            at = end;
+        }
+    }
+    text.clear();
+    ends.clear();
+    lastFlush = GetTickCount();
+}
+
+static void CALLBACK BoxFeed_Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ((ApiBoxFeed *)id)->Take();
+}
+
+/* The timer's number is the feed itself, which is how its procedure finds it. */
+ApiBoxFeed::ApiBoxFeed(HWND displayBox) : writer(displayBox)
+{
+    InitializeCriticalSection(&lock);
+    SetTimer(displayBox, (UINT_PTR)this, BOX_BATCH_MS, BoxFeed_Tick);
+}
+
+ApiBoxFeed::~ApiBoxFeed()
+{
+    KillTimer(writer.box, (UINT_PTR)this);
+    Take();
+    DeleteCriticalSection(&lock);
+}
+
+void ApiBoxFeed::Add(const std::string &text)
+{
+    EnterCriticalSection(&lock);
+    handed += text;
+    LeaveCriticalSection(&lock);
+}
+
+void ApiBoxFeed::Take()
+{
+    std::string piece;
+    EnterCriticalSection(&lock);
+    piece.swap(handed);
+    LeaveCriticalSection(&lock);
+    writer.Add(piece);
+    writer.Flush();
+}
+
+bool Api_WaitServing(HANDLE worker, DWORD timeout)
+{
+    DWORD start = GetTickCount();
+    bool quit = false, signalled = false;
+    WPARAM code = 0;
+    for (;;) {
+        DWORD spent = GetTickCount() - start;
+        DWORD left = timeout == INFINITE ? INFINITE : spent >= timeout ? 0 : timeout - spent;
+        DWORD got = MsgWaitForMultipleObjects(1, &worker, FALSE, left, QS_ALLINPUT);
+        if (got != WAIT_OBJECT_0 + 1) {
+            signalled = got == WAIT_OBJECT_0;
+            break;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                code = msg.wParam;
+            } else if (!DisplayBoxTranslateAccelerator(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+    }
+    if (quit)
+        PostQuitMessage((int)code);
+    return signalled;
 }
 
 void ApiBoxText::Add(const char *format, ...)
@@ -56,15 +194,10 @@ void ApiBoxText::Flush()
 {
     if (text.empty())
         return;
-    if (!DisplayBoxAddText(box, text.c_str())) {
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find("\r\n", at);
-            end = end == std::string::npos ? text.size() : end + 2;
-            if (!DisplayBoxAddText(box, text.substr(at, end - at).c_str()))
-                break;
-            at = end;
-        }
-    }
+    if (writer)
+        writer->Add(text);
+    else
+        Box_AddPiece(box, text);
     text.clear();
 }
 
@@ -80,4 +213,30 @@ bool ApiMatchList::Add(unsigned number, const char *text, size_t length)
         return true;
     out.Add("Stopping after %i matches\r\n", MATCH_MOST);
     return false;
+}
+
+void ApiWalkEnd::TooLong(const char *command, const char *path)
+{
+    if (tooLong++ == 0)
+        ReportPathTooLong(command, path);
+}
+
+void ApiWalkEnd::TooLong(const char *command, const char *directory, const char *name)
+{
+    char whole[2 * API_PATH_SIZE];
+    Api_Format(whole, sizeof whole, "%s\\%s", directory, name);
+    TooLong(command, whole);
+}
+
+void ApiWalkEnd::Summary(char *out, size_t size, const char *complete, long long files) const
+{
+    char skipped[64] = "";
+    if (tooLong == 1)
+        Api_Format(skipped, sizeof skipped, "1 path was too long and was skipped\r\n");
+    else if (tooLong > 1)
+        Api_Format(skipped, sizeof skipped, "%i paths were too long and were skipped\r\n", tooLong);
+    if (cancelled)
+        Api_Format(out, size, "Cancelled after %I64i files\r\n%s", files, skipped);
+    else
+        Api_Format(out, size, "%s%s", complete, skipped);
 }

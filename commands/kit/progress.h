@@ -7,39 +7,111 @@
 #define KIT_PROGRESS_H
 
 #include <string>
+#include <vector>
 #include "voice.h"
 
+/* How often a command's cancel box (ApiProgress, ApiReport) is looked at.
+ * Looking at the queue costs more under Wine than a block of a file or an
+ * entry of a directory (PeekMessage on an empty queue 47.5 us, a message
+ * pump after every 8 KiB block made a copy twelve times slower); every
+ * 50 ms keeps the boxes responsive and costs nothing measurable. */
+#define PROGRESS_LOOK_MS 50
+
+struct ApiBoxWriter;
+
 /* The cancel box of a command whose display box fills as it goes: owned
- * by the display box, looked at no more often than every 50 ms. */
+ * by the display box, looked at no more often than every 50 ms.  Its text
+ * is the latest status at each look; the box writer, when given, has its
+ * text put in the box at the looks when its time has come. */
 struct ApiProgress {
     HWND box = NULL;
     int flag = 0;
     DWORD lastLook = 0;
+    ApiBoxWriter *writer = NULL;
+    char status[1024] = "";
+    bool statusPending = false;
     /* 0 after the utility library's message. */
     int Open(HWND owner, const char *title);
+    /* The box's text, at once. */
     void Text(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /* The box's text, put in at the next look (a walk sets one per file,
+     * and only the latest is ever shown). */
+    void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
     /* Serves the box's messages; true when the user has cancelled. */
     bool Cancelled();
-    /* The end of a command whose display box filled as it went: the box
-     * enabled, this box closed, and the thread in the box's loop until the
-     * user closes it. */
+    /* The end of a command whose display box filled as it went: the
+     * writer's text in, the box enabled, this box closed, and the thread
+     * in the box's loop until the user closes it. */
     void Finish(HWND displayBox);
     ~ApiProgress() { if (box) UtilsCancelBoxDestroy(box); }
 };
 
-/* Text added to a display box in one piece: each addition redraws the box,
- * so the lines of one file (or one pair) go in together. */
+/* Text for a display box, put in at most every 50 ms or 64 KiB, whichever
+ * comes first: each addition costs the box a layout, so many small ones
+ * cost many times one large one.  The text goes in in the order it was
+ * given; near the box's limit each piece goes in as it would have alone
+ * (whole, else line by line as long as the box takes them). */
+struct ApiBoxWriter {
+    HWND box;
+    std::string text;               /* not yet in the box */
+    std::vector<size_t> ends;       /* where each piece of it ends */
+    DWORD lastFlush;
+    explicit ApiBoxWriter(HWND displayBox) : box(displayBox), lastFlush(GetTickCount()) {}
+    ~ApiBoxWriter() { Flush(); }
+    ApiBoxWriter(const ApiBoxWriter &) = delete;
+    ApiBoxWriter &operator=(const ApiBoxWriter &) = delete;
+    /* One piece; the pending text goes in when its size or time has come. */
+    void Add(const std::string &piece);
+    /* True when text is waiting and its time has come. */
+    bool Due() const;
+    /* Everything waiting into the box now. */
+    void Flush();
+};
+
+/* Text that a worker thread produces for a display box: the worker hands
+ * it over under a lock, and the box's own thread puts it in at the box
+ * writer's pace, from a timer of the box, while that thread serves the
+ * box's loop (DisplayBoxWait, which passes WM_QUIT on).  The worker never
+ * touches the box: an addition from another thread costs several
+ * cross-thread messages under Wine.  Made and destroyed on the box's
+ * thread; the worker must have stopped adding before it is destroyed. */
+struct ApiBoxFeed {
+    ApiBoxWriter writer;
+    CRITICAL_SECTION lock;
+    std::string handed;             /* from the worker, not yet taken */
+    explicit ApiBoxFeed(HWND displayBox);
+    ~ApiBoxFeed();
+    ApiBoxFeed(const ApiBoxFeed &) = delete;
+    ApiBoxFeed &operator=(const ApiBoxFeed &) = delete;
+    /* From the worker: text for the box, in order. */
+    void Add(const std::string &text);
+    /* On the box's thread: what was handed over into the box. */
+    void Take();
+};
+
+/* Waits until the worker's handle is signalled or timeout milliseconds
+ * have passed, serving the calling thread's windows meanwhile (a display
+ * box's keys included).  A WM_QUIT met there is posted again when the wait
+ * ends, so that the thread's own loop still ends.  True when the handle
+ * was signalled; false on the time-out or when the wait failed. */
+bool Api_WaitServing(HANDLE worker, DWORD timeout);
+
+/* Text gathered in one piece (the lines of one file or one pair), then
+ * handed to a box writer, or added to the box at once when made for the
+ * box itself. */
 struct ApiBoxText {
     HWND box;
+    ApiBoxWriter *writer;
     std::string text;
-    explicit ApiBoxText(HWND displayBox) : box(displayBox) {}
+    explicit ApiBoxText(HWND displayBox) : box(displayBox), writer(NULL) {}
+    explicit ApiBoxText(ApiBoxWriter &boxWriter) : box(boxWriter.box), writer(&boxWriter) {}
     ~ApiBoxText() { Flush(); }
     ApiBoxText(const ApiBoxText &) = delete;
     ApiBoxText &operator=(const ApiBoxText &) = delete;
     /* Formatted text of up to 1023 characters. */
     void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    /* Into the box; when the box cannot take it all, line by line as long
-     * as it takes them. */
+    /* To the writer, or into the box; when the box cannot take it all,
+     * line by line as long as it takes them. */
     void Flush();
 };
 
@@ -51,9 +123,27 @@ struct ApiMatchList {
     const char *path;
     int count = 0;
     ApiMatchList(HWND box, const char *file) : out(box), path(file) {}
+    ApiMatchList(ApiBoxWriter &writer, const char *file) : out(writer), path(file) {}
     ~ApiMatchList() { if (count > 0) out.Add("\r\n"); }
     /* Lists one line; false when the file is to be read no further. */
     bool Add(unsigned number, const char *text, size_t length);
+};
+
+/* How a walk that did not run through says so: a path too long for a path
+ * field is reported once and left out, the walk goes on with the rest, and
+ * the summary names what was left out or that the user cancelled, so that
+ * no count reads as complete when it is not. */
+struct ApiWalkEnd {
+    int tooLong = 0;
+    bool cancelled = false;
+
+    /* Counts a path that would not fit; the first one is reported. */
+    void TooLong(const char *command, const char *path);
+    /* The same for an entry of a directory whose joined path would not fit. */
+    void TooLong(const char *command, const char *directory, const char *name);
+    /* The summary: the complete count line (CR LF ended) when the walk ran
+     * through, else "Cancelled after %I64i files"; then the paths left out. */
+    void Summary(char *out, size_t size, const char *complete, long long files) const;
 };
 
 #endif

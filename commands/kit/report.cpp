@@ -5,16 +5,12 @@
 #include <stdarg.h>
 #include "report.h"
 #include "operands.h"
-
-#define REPORT_LISTING_LINES 256
-#define REPORT_YIELD_MS 50
+#include "progress.h"
 
 ApiReport::~ApiReport()
 {
     if (cancelBox)
         UtilsCancelBoxDestroy(cancelBox);
-    if (listing)
-        UtilsListingFree(listing);
     if (buf)
         DisplayBufFree(buf);
 }
@@ -25,7 +21,7 @@ int ApiReport::Open(const char *reportTitle, bool withListing)
     buf = DisplayBufAllocate();
     if (buf == NULL)
         return 0;
-    if (withListing && (listing = UtilsListingAllocate(REPORT_LISTING_LINES)) == NULL)
+    if (withListing && !listing.Allocate())
         return 0;
     cancelBox = UtilsCancelBox(NULL, title, "", &cancelFlag);
     lastYield = GetTickCount();
@@ -91,29 +87,44 @@ void ApiReport::ShowStatus()
     statusPending = false;
 }
 
-void ApiReport::List(const WIN32_FIND_DATAA &find)
+bool ApiListing::Allocate()
 {
-    if (lines >= REPORT_LISTING_LINES)
+    return lines != NULL || (lines = UtilsListingAllocate(API_LISTING_LINES)) != NULL;
+}
+
+void ApiListing::List(const WIN32_FIND_DATAA &find)
+{
+    if (lines == NULL || count >= API_LISTING_LINES)
         return;
     char line[UTILS_FILEINFO_SIZE];
     UtilsFileInfoFormat(&find, line, 0);
-    lstrcpynA(listing[lines++], line, LISTING_ENTRY_SIZE);
+    lstrcpynA(lines[count++], line, LISTING_ENTRY_SIZE);
 }
 
-void ApiReport::FlushListing()
+void ApiListing::Sort()
 {
-    if (lines == 0)
-        return;
-    UtilsListingSort(listing, 0, lines - 1);
-    for (int i = 0; i < lines; i++)
-        DisplayBufAddText(buf, listing[i]);
-    lines = 0;
+    if (count > 1)
+        UtilsListingSort(lines, 0, count - 1);
+}
+
+void ApiReport::List(const WIN32_FIND_DATAA &find)
+{
+    listing.List(find);
+}
+
+void ApiReport::AddListing(ApiListing &lines)
+{
+    if (Full())
+        lines.count = 0;
+    lines.Sort();
+    for (int i = 0; i < lines.count; i++)
+        DisplayBufAddText(buf, lines.lines[i]);
+    lines.count = 0;
 }
 
 void ApiReport::SkipTooLong(const char *command, const char *path)
 {
-    if (tooLong++ == 0)
-        ReportPathTooLong(command, path);
+    skipped.TooLong(command, path);
 }
 
 bool ApiReport::EntryPath(const char *command, const char *pattern, const char *name, char *out)
@@ -135,19 +146,15 @@ bool ApiReport::ChildPattern(const char *command, const char *pattern, const cha
 
 void ApiReport::Summary(bool finished, unsigned __int64 files, const char *countLine)
 {
-    if (!finished && stoppedByUser)
-        Add("Cancelled after %I64u files\r\n", files);
-    else
-        Add("%s", countLine);
-    if (tooLong > 0)
-        Add("%I64u paths were too long and were skipped\r\n", tooLong);
+    skipped.cancelled = !finished && stoppedByUser;
+    char text[1024];
+    skipped.Summary(text, sizeof text, countLine, (long long)files);
+    Add("%s", text);
 }
 
 bool ApiReport::Cancelled()
 {
-    /* Looking at the queue costs more than a file entry or a block under
-     * Wine; every 50 ms keeps the boxes responsive. */
-    if (GetTickCount() - lastYield >= REPORT_YIELD_MS) {
+    if (GetTickCount() - lastYield >= PROGRESS_LOOK_MS) {
         ShowStatus();
         UtilsYield(cancelBox);
         lastYield = GetTickCount();
@@ -170,10 +177,6 @@ DWORD ApiReport::Finish(bool quiet)
 {
     UtilsCancelBoxDestroy(cancelBox);
     cancelBox = NULL;
-    if (listing) {
-        UtilsListingFree(listing);
-        listing = NULL;
-    }
     if (quiet)
         return 0;
     HWND box = DisplayBoxModeless(NULL, title, NULL, DISPLAY_BUTTON_OK, NULL);

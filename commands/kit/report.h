@@ -7,12 +7,32 @@
 
 #include "voice.h"
 #include "pathtext.h"
+#include "progress.h"
+
+#define API_LISTING_LINES 256
+
+/* The one-line descriptions (UtilsFileInfoFormat) of up to 256 entries of
+ * one directory group, sorted when they are taken. */
+struct ApiListing {
+    ListingEntry *lines = NULL;
+    int count = 0;
+    ApiListing() {}
+    ~ApiListing() { if (lines) UtilsListingFree(lines); }
+    ApiListing(const ApiListing &) = delete;
+    ApiListing &operator=(const ApiListing &) = delete;
+    /* The block of lines; false when it cannot be had. */
+    bool Allocate();
+    /* Adds the entry's line while the listing has room. */
+    void List(const WIN32_FIND_DATAA &find);
+    /* Sorts the lines; the caller takes lines[0] to lines[count - 1] and
+     * then sets count to 0. */
+    void Sort();
+};
 
 struct ApiReport {
     const char *title;
     DisplayBuf *buf = NULL;
-    ListingEntry *listing = NULL;
-    int lines = 0;
+    ApiListing listing;
     HWND cancelBox = NULL;
     int cancelFlag = 0;
     DWORD lastYield = 0;
@@ -23,7 +43,7 @@ struct ApiReport {
     bool counted = false;           /* the status begins with the files done */
     unsigned __int64 filesDone = 0, filesTotal = 0;
     bool stoppedByUser = false;     /* Cancel in the cancel box or in a question */
-    unsigned __int64 tooLong = 0;   /* paths skipped because they did not fit */
+    ApiWalkEnd skipped;             /* paths left out because they did not fit */
 
     ~ApiReport();
     /* Buffer, listing (when asked) and cancel box; 0 when one failed. */
@@ -41,8 +61,13 @@ struct ApiReport {
     void Progress(unsigned __int64 done, unsigned __int64 total);
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
+    /* True once the buffer holds its limit and its notice: it takes
+     * nothing more, so nothing more need be made for it. */
+    bool Full() const { return buf->length >= DISPLAY_TEXT_LIMIT; }
     /* Sorts the collected lines into the buffer and empties the listing. */
-    void FlushListing();
+    void FlushListing() { AddListing(listing); }
+    /* The same for a listing of the command's own. */
+    void AddListing(ApiListing &lines);
     /* Serves the cancel box (at most every 50 ms); true when the run is
      * to stop. */
     bool Cancelled();

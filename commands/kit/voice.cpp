@@ -9,6 +9,14 @@ void ShowMessage(const char *format, ...)
     va_end(args);
 }
 
+void ShowInformation(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    kitVoice.message(kitVoice.caption, MB_OK | MB_ICONINFORMATION, format, args);
+    va_end(args);
+}
+
 int AskOkCancel(const char *format, ...)
 {
     va_list args;

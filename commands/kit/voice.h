@@ -35,6 +35,9 @@ extern const KitVoice kitVoice;
 /* The message routines: OK with the exclamation icon; OK and Cancel (IDOK
  * or IDCANCEL), Yes and No (IDYES or IDNO) with the question icon. */
 void ShowMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+/* The same box with the information icon, for what a command reports
+ * rather than warns of (the date, the memory figures). */
+void ShowInformation(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int AskOkCancel(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int AskYesNo(const char *format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,6 +1,7 @@
 /* The pattern walk and the block reading of the search and display commands. */
 #include <string.h>
 #include "walk.h"
+#include "progress.h"
 
 int Api_PreparePattern(const OwnedRecord &command, int index, char *pattern)
 {
@@ -13,18 +14,31 @@ int Api_PreparePattern(const OwnedRecord &command, int index, char *pattern)
 }
 
 bool Api_WalkSubdirectories(const char *name, const char *pattern,
-                            const std::function<bool(const char *child)> &walk)
+                            const std::function<bool(const char *child)> &walk, ApiWalkEnd *end)
 {
-    char all[API_PATH_SIZE];
-    if (!Api_EntryPath(name, pattern, "*.*", all))
-        return false;
+    char directory[API_PATH_SIZE], all[API_PATH_SIZE];
+    PathDirectory(pattern, directory, sizeof directory);
+    if (!PathJoin(all, directory, "*.*")) {
+        if (end == NULL)
+            ReportPathTooLong(name, pattern);
+        else
+            end->TooLong(name, directory, "*.*");
+        return end != NULL;
+    }
     FindLoop find(all);
     if (find.Found()) do {
         if (!find.IsDirectory() || find.IsDots())
             continue;
         char child[API_PATH_SIZE];
-        if (!Api_ChildPattern(name, pattern, find.data.cFileName, child) || !walk(child))
+        if (PathChildPattern(pattern, find.data.cFileName, child)) {
+            if (!walk(child))
+                return false;
+        } else if (end == NULL) {
+            ReportPathTooLong(name, pattern);
             return false;
+        } else {
+            end->TooLong(name, directory, find.data.cFileName);
+        }
     } while (find.Next());
     return true;
 }
@@ -37,15 +51,23 @@ bool ApiFileWalk::Walk(const char *pattern)
     }
     if (recurse && !Api_WalkSubdirectories(name, pattern, [&](const char *child) {
             return Walk(child) && !Stopped();
-        }))
+        }, end))
         return false;
+    char directory[API_PATH_SIZE];
+    PathDirectory(pattern, directory, sizeof directory);
     FindLoop find(pattern);
     if (find.Found()) do {
         if (find.IsDirectory() || !find.Passes(mask))
             continue;
         char path[API_PATH_SIZE];
-        if (!Api_EntryPath(name, pattern, find.data.cFileName, path))
-            return false;
+        if (!PathJoin(path, directory, find.data.cFileName)) {
+            if (end == NULL) {
+                ReportPathTooLong(name, pattern);
+                return false;
+            }
+            end->TooLong(name, directory, find.data.cFileName);
+            continue;
+        }
         bool goOn = File(path);
         if (Stopped())
             return false;

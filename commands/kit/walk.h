@@ -52,11 +52,14 @@ private:
  * message. */
 int Api_PreparePattern(const OwnedRecord &command, int index, char *pattern);
 
+struct ApiWalkEnd;
+
 /* Walks the child pattern of every subdirectory of the pattern's directory
  * (not "." or "..", whatever its attributes); false as soon as a walk
- * returns false or a path does not fit. */
+ * returns false.  A path that does not fit ends the walk after its message,
+ * or with end is counted there and left out. */
 bool Api_WalkSubdirectories(const char *name, const char *pattern,
-                            const std::function<bool(const char *child)> &walk);
+                            const std::function<bool(const char *child)> &walk, ApiWalkEnd *end = NULL);
 
 /* The files of a pattern, the subdirectories' first when recursing.  The
  * subdirectories are walked whatever their attributes; the files must pass
@@ -65,6 +68,7 @@ struct ApiFileWalk {
     const char *name;       /* the fixed command name of the walker's messages */
     DWORD mask = 0;
     bool recurse = false;
+    ApiWalkEnd *end = NULL;     /* where paths too long are counted and left out; else they end the walk */
 
     explicit ApiFileWalk(const char *walkName) : name(walkName) {}
     virtual ~ApiFileWalk() {}

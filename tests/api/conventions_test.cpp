@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ApiMessages, testing::Values(
     MessageCase{ "attrib -rx a.txt", "Command ATTRIBUTE: the flag R must be followed by + or -.", 1 },
     MessageCase{ "copy C:\\korvtest\\no-such-file.txt", "Command COPY: Cannot find the file C:\\korvtest\\no-such-file.txt.", 1 },
     MessageCase{ "cd C:\\korvtest\\no-such-dir", "Cannot change to directory \"C:\\korvtest\\no-such-dir\"", 1001 },
-    MessageCase{ "rd C:\\korvtest\\no-such-dir", "Cannot remove directory \"C:\\korvtest\\no-such-dir\"", 1001 }),
+    /* rd names the system's reason on a second line (here Wine's text for a
+     * missing file). */
+    MessageCase{ "rd C:\\korvtest\\no-such-dir",
+                 "Cannot remove directory \"C:\\korvtest\\no-such-dir\"\r\nFile not found.", 1001 }),
     [](const testing::TestParamInfo<MessageCase> &info) { return "Case" + std::to_string(info.index); });
 
 TEST(ApiConventions, MdAndRdWorkOnTheOperandAsTyped)

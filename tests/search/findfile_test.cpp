@@ -82,11 +82,11 @@ TEST(Findfile, MoreThanAListingOfOneKindIsCountedButNotListed)
     EXPECT_TRUE(HasLine(text, "300 files found")) << text;
 }
 
-TEST(Findfile, CancelStopsTheSearchAndStillShowsTheCount)
+TEST(Findfile, CancelStopsTheSearchAndSaysSoWithTheCount)
 {
     WriteSettings("");
     std::string dir = FreshDir("ff_cancel");
-    for (int i = 0; i < 600; i++)
+    for (int i = 0; i < 3000; i++)
         MakeDir(Path(dir, "d" + std::to_string(i)));
     Command ff("ff " + dir + "\\*.*");
     HWND cancel = ff.CancelBox("FindFile");
@@ -96,7 +96,7 @@ TEST(Findfile, CancelStopsTheSearchAndStillShowsTheCount)
     std::string text = ff.BoxText(("Find " + dir + "\\*.*").c_str());
     EXPECT_EQ(ff.Exit(), 0u);
     std::string count = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
-    EXPECT_NE(count.find(" files found"), std::string::npos) << count;
-    /* 600 directories hold 1,800 entries below the top, which alone has 602. */
-    EXPECT_LT(atoi(count.c_str()), 2402) << count;
+    ASSERT_EQ(count.rfind("Cancelled after ", 0), 0u) << count;
+    /* 3,000 directories hold 9,000 entries below the top, which alone has 3,002. */
+    EXPECT_LT(atoi(count.c_str() + 16), 12002) << count;
 }

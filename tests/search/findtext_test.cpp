@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <algorithm>
 #include <string.h>
 #include "apitest.h"
 #include "korvutil.h"
@@ -211,4 +213,101 @@ TEST(Findtext, LinesAreThoseOfTheRuntimesTextStreams)
     snprintf(offset, sizeof offset, "Offset %8i,%08x in ", (int)at, (int)at);
     text = FindText_Report("ft -b \"x after\" " + path);
     EXPECT_TRUE(HasLine(text, offset + path)) << text;
+}
+
+/* What one addition per piece (the heading, each file's lines, the summary)
+ * leaves in a box of 262,144 characters: a piece goes in whole, else line
+ * by line as long as the box takes them. */
+struct FindText_OneByOne {
+    std::string box;
+    bool Add(const std::string &text)
+    {
+        if (box.size() + text.size() > DISPLAY_TEXT_LIMIT)
+            return false;
+        box += text;
+        return true;
+    }
+    void Piece(const std::string &piece)
+    {
+        if (Add(piece))
+            return;
+        for (size_t at = 0; at < piece.size();) {
+            size_t end = piece.find("\r\n", at);
+            end = end == std::string::npos ? piece.size() : end + 2;
+            if (!Add(piece.substr(at, end - at)))
+                break;
+            at = end;
+        }
+    }
+};
+
+/* The box's text goes in in batches: near the limit each file's lines
+ * must still go in as they would have alone, none lost and none reordered. */
+TEST(Findtext, NearTheBoxsLimitEveryFileGoesInAsItWouldHaveAlone)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_limit");
+    std::string body;
+    for (int line = 0; line < 20; line++)
+        body += "needle " + std::string(100, (char)('a' + line)) + "\r\n";
+    for (int i = 0; i < 150; i++)
+        WriteFileText(Path(dir, "f" + std::to_string(1000 + i) + ".txt"), body);
+    std::string pattern = Path(dir, "*.txt");
+
+    FindText_OneByOne expected;
+    expected.Piece(FindText_Heading("needle", pattern));
+    WIN32_FIND_DATAA find;
+    HANDLE handle = FindFirstFileA(pattern.c_str(), &find);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    do {
+        std::string piece = Path(dir, find.cFileName) + "\r\n";
+        for (int line = 0; line < 20; line++)
+            piece += "Line " + std::to_string(line + 1) + ": needle " + std::string(100, (char)('a' + line)) + "\r\n";
+        expected.Piece(piece + "\r\n");
+    } while (FindNextFileA(handle, &find));
+    FindClose(handle);
+    expected.Piece("150 files searched\r\n");
+    ASSERT_GT(expected.box.size(), DISPLAY_TEXT_LIMIT - 200) << "the box is to fill";
+
+    std::string text = FindText_Report("ft needle " + pattern);
+    EXPECT_EQ(text.size(), expected.box.size());
+    EXPECT_TRUE(text == expected.box) << "differs from the box filled piece by piece at "
+                                      << std::mismatch(text.begin(), text.end(), expected.box.begin()).first - text.begin();
+}
+
+/* The cancel box says where the search is and how far it has come; what
+ * waits for the box when the user cancels goes in: each file searched
+ * before the cancel is listed. */
+TEST(Findtext, TheCancelBoxShowsTheFolderAndCountAndACancelListsEveryFileSearched)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("ft_cancel_lines");
+    MakeDir(Path(dir, "sub"));
+    for (int i = 0; i < 8000; i++)
+        WriteFileText(Path(dir, "sub\\f" + std::to_string(i) + ".txt"), "a needle here\r\n");
+    Command ft("ft -d needle " + Path(dir, "*.txt"));
+    HWND cancel = ft.CancelBox("FindText");
+    ASSERT_NE(cancel, nullptr);
+    std::string status;
+    WaitUntil([&] {
+        status = WindowText(GetDlgItem(cancel, 399));
+        return status.find(" files searched") != std::string::npos;
+    });
+    std::vector<std::string> lines = SplitLines(status);
+    ASSERT_EQ(lines.size(), 4u) << status;
+    EXPECT_EQ(lines[0], "Finding");
+    EXPECT_EQ(lines[1], "needle");
+    EXPECT_EQ(lines[2], Path(dir, "sub"));
+    EXPECT_GT(atoi(lines[3].c_str()), 0) << lines[3];
+    PressButton(cancel, "Cancel");
+    std::string text = ft.BoxText("FindText");
+    EXPECT_EQ(ft.Exit(), 0u);
+    std::string last = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
+    int searched = atoi(last.c_str() + (last.rfind("Cancelled after ", 0) == 0 ? 16 : 0));
+    EXPECT_GT(searched, 0) << last;
+    /* A slow cancel may meet a full box first; then the box holds what
+     * fitted. */
+    if (text.size() + 128 < DISPLAY_TEXT_LIMIT) {
+        EXPECT_EQ(CountOf(text, "Line 1: a needle here\r\n"), searched) << last;
+    }
 }

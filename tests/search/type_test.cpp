@@ -71,3 +71,24 @@ TEST(Type, WhatTheBoxCannotHoldEndsWithItsNotice)
     EXPECT_EQ(text.rfind(Type_Heading(Path(dir, "huge.txt")) + "zzz", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - notice.size()), notice);
 }
+
+TEST(Type, TheBoxOpensAtItsStart)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("type_start");
+    std::string content;
+    for (int i = 0; i < 2000; i++)
+        content += "line " + std::to_string(i) + "\r\n";
+    WriteFileText(Path(dir, "a.txt"), content);
+    WriteFileText(Path(dir, "b.txt"), content);
+    Command type("type " + Path(dir, "*.txt"));
+    HWND box = type.WaitBox("Type");
+    ASSERT_NE(box, nullptr);
+    HWND text = GetDlgItem(box, 200);
+    EXPECT_EQ(SendMessageA(text, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the first file's heading is in view";
+    DWORD start = 1, end = 1;
+    SendMessageA(text, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    EXPECT_EQ(start, 0u);
+    PressButton(box, "OK");
+    EXPECT_EQ(type.Exit(), 0u);
+}

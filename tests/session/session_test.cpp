@@ -27,13 +27,14 @@ static std::string OnlyMessage(const std::string &typed, DWORD code = 0)
     return text;
 }
 
+/* The extended status: a machine with more than 2 GiB showed 2097151 K. */
 TEST(SessionMemory, FourLinesFromTheSystemsMemoryStatus)
 {
     WriteSettings("");
-    MEMORYSTATUS status;
+    MEMORYSTATUSEX status;
     memset(&status, 0, sizeof status);
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
+    GlobalMemoryStatusEx(&status);
     for (const char *typed : { "memory", "mem" }) {
         std::string text = OnlyMessage(typed);
         std::istringstream lines(text);
@@ -42,8 +43,8 @@ TEST(SessionMemory, FourLinesFromTheSystemsMemoryStatus)
         std::getline(lines, used);
         std::getline(lines, pageTotal);
         std::getline(lines, pageUsed);
-        EXPECT_EQ(total, "Total memory available:  " + std::to_string(status.dwTotalPhys / 1024) + " K\r") << typed;
-        EXPECT_EQ(pageTotal, "Total pagefile available:  " + std::to_string(status.dwTotalPageFile / 1024) + " K\r");
+        EXPECT_EQ(total, "Total memory available:  " + std::to_string(status.ullTotalPhys / 1024) + " K\r") << typed;
+        EXPECT_EQ(pageTotal, "Total pagefile available:  " + std::to_string(status.ullTotalPageFile / 1024) + " K\r");
         int percent = -1, pagePercent = -1;
         ASSERT_EQ(sscanf(used.c_str(), "Percentage memory used:  %d %%", &percent), 1) << used;
         ASSERT_EQ(sscanf(pageUsed.c_str(), "Percentage pagefile used:  %d", &pagePercent), 1) << pageUsed;
@@ -51,6 +52,29 @@ TEST(SessionMemory, FourLinesFromTheSystemsMemoryStatus)
         EXPECT_LE(percent, 100);
         EXPECT_GE(pagePercent, 0);
         EXPECT_LE(pagePercent, 100);
+    }
+}
+
+/* What a command reports carries the information icon; a refusal keeps
+ * the warning. */
+TEST(SessionMessages, InformationIsShownAsInformation)
+{
+    WriteSettings("");
+    const struct {
+        const char *typed, *icon, *start;
+        DWORD code;
+    } cases[] = {
+        { "memory", "information", "Total memory available:  ", 0 },
+        { "date", "information", "The date is ", 0 },
+        { "time", "information", "The time is ", 0 },
+        { "date xx", "warning", "xx is not a valid date.", 1 },
+    };
+    for (const auto &c : cases) {
+        Command command(c.typed);
+        MsgBoxInfo message = command.Message();
+        EXPECT_EQ(message.icon, c.icon) << c.typed;
+        EXPECT_EQ(message.text.rfind(c.start, 0), 0u) << c.typed << ": " << message.text;
+        EXPECT_EQ(command.Exit(), c.code) << c.typed;
     }
 }
 
