@@ -25,14 +25,33 @@ UINT displayFindMessage;
 /* Module-wide on purpose, one per process: the layout units, the table and
  * the place of the next box, which every box of every thread in the process
  * shares.  Not locked: boxes only store whole rectangles, and two threads
- * racing through the first initialisation register the same class twice. */
+ * racing through the first initialisation register the same class twice.
+ *
+ * The layout lock is the exception.  Wine's text layout keeps one list of
+ * font caches for the whole process, and two threads that lay out text in a
+ * font for the first time at the same moment both add an entry for it; the
+ * second frees its own entry while the list still holds it, and the heap is
+ * corrupt from then on (the process aborts in the rich-edit control's caret
+ * code on a paragraph that was never wrapped, or faults while wrapping).  A
+ * control lays out text in a new style when it is created, when it gets its
+ * font and when text goes in, so those steps of every box in the process
+ * take turns.  Nothing under the lock waits for another thread. */
 static struct {
     bool initialised;
     HACCEL accelerators;
     int unitX, unitY, frameWidth, frameHeight;
     DisplayRect next;
     LONG open;          /* boxes of this process now open */
-} display;
+    SRWLOCK layout;
+} display = { false, NULL, 0, 0, 0, 0, {}, 0, SRWLOCK_INIT };
+
+/* Holds the layout lock for as long as it lives. */
+struct DisplayLayoutTurn {
+    DisplayLayoutTurn() { AcquireSRWLockExclusive(&display.layout); }
+    ~DisplayLayoutTurn() { ReleaseSRWLockExclusive(&display.layout); }
+    DisplayLayoutTurn(const DisplayLayoutTurn &) = delete;
+    DisplayLayoutTurn &operator=(const DisplayLayoutTurn &) = delete;
+};
 
 /* Loads the table, registers the class and reads the box size, once per
  * process; false (after the message) while the table cannot be loaded. */
@@ -383,10 +402,14 @@ static HWND DisplayBox_Open(HWND owner, const char *title, UINT buttons, int *re
         display.next = DisplayRect_Cascade(display.next, GetSystemMetrics(SM_CXSIZE),
             GetSystemMetrics(SM_CYSIZE), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     DisplayRect at = display.next;
-    HWND box = CreateWindowExA(0, KORV_DISPLAYBOX_CLASS, title ? title : "",
-                               WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                               at.left, at.top, at.width, at.height,
-                               owner, NULL, utilInstance, &params);
+    HWND box;
+    {
+        DisplayLayoutTurn turn;
+        box = CreateWindowExA(0, KORV_DISPLAYBOX_CLASS, title ? title : "",
+                              WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                              at.left, at.top, at.width, at.height,
+                              owner, NULL, utilInstance, &params);
+    }
     if (box == NULL)
         UtilsMessage("A system error has occurred: Cannot create a display window.");
     return box;
@@ -502,12 +525,14 @@ extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
     size_t length = strlen(text);
     if (held + length > DISPLAY_LIMIT)
         return 0;
+    DisplayLayoutTurn turn;
     DisplayBox_Drawing(control, false);
-    if (held == 0 && DisplayBox_SetScrollBarsFor(control, text, length))
-        SendMessageA(control, EM_SETSEL, 0, -1);    /* the sample goes again */
-    else
+    if (held == 0 && DisplayBox_SetScrollBarsFor(control, text, length)) {
+        SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
+    } else {
         DisplayBox_CaretToEnd(control, (LONG)held);
-    SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
+        SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
+    }
     DisplayBox_Caret(control, (LONG)held);
     DisplayBox_Drawing(control, true);
     return 1;
@@ -515,6 +540,7 @@ extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
 
 void DisplayBox_Replace(HWND control, const char *text)
 {
+    DisplayLayoutTurn turn;
     DisplayBox_Drawing(control, false);
     DisplayBox_SetScrollBarsFor(control, text, strlen(text));
     SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
