@@ -4,6 +4,7 @@
  * system's Save dialog.
  */
 #include <string.h>
+#include "korvfmt.h"
 #include "korvlazy.h"
 #include "displaybox_int.h"
 #include "utilsint.h"
@@ -11,21 +12,32 @@
 /* Per process: the last file saved, offered again by the next Save. */
 static char savePath[256];
 
-/* Writes every character of the text to the file at path, replacing it. */
+/* Writes every character of the text to the file at path.  The text goes
+ * to a new file beside it, which takes the place of a file already there
+ * only once it is complete: a Save that fails (a full disk) leaves the old
+ * file as it was, and the message says why. */
 static void Save_Write(const char *path, const char *text, DWORD length)
 {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
+    bool replacing = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    UtilsNewFile *file = UtilsNewFileCreate(path, UTILS_NEWFILE_DIRECT_WHEN_NEW);
+    if (file == NULL) {
         UtilsMessage("Cannot create the file \"%s\".", path);
         return;
     }
     memcpy(savePath, path, sizeof savePath);
-    DWORD written = 0;
-    BOOL wrote = WriteFile(file, text, length, &written, NULL) && written == length;
-    if (!CloseHandle(file))
-        wrote = FALSE;
-    if (!wrote)
-        UtilsMessage("Cannot write the file \"%s\".", path);
+    savePath[sizeof savePath - 1] = '\0';
+    if (UtilsNewFileWrite(file, text, length)) {
+        if (UtilsNewFileCommit(file, NULL, 0, 0))
+            return;
+    } else {
+        DWORD error = GetLastError();
+        UtilsNewFileDiscard(file, NULL);
+        SetLastError(error);
+    }
+    char reason[KORV_MESSAGE_SIZE];
+    UtilsSystemText(GetLastError(), reason, sizeof reason);
+    UtilsMessage("Cannot write the file \"%s\".\r\n%s%s", path, reason,
+                 replacing ? "\r\nThe file is as it was before." : "");
 }
 
 void DisplayBox_Save(HWND box)

@@ -98,11 +98,7 @@ static int Launch_CheckLengths(const char *program, const char *parameters, cons
 static void Launch_ReportFailure(const char *program, DWORD error)
 {
     char reason[KORV_MESSAGE_SIZE];
-    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error,
-                        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reason, sizeof reason, NULL))
-        _snprintf(reason, sizeof reason, "Error %lu.", error);
-    reason[sizeof reason - 1] = '\0';
-    UtilsStripTrailingCRLF(reason);
+    UtilsSystemText(error, reason, sizeof reason);
     UtilsMessage("Error launching %s:\r\n%s", program, reason);
 }
 

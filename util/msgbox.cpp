@@ -293,3 +293,14 @@ void UtilsMessage(const char *format, ...)
     KorvMessageV("Korvex", MB_OK | MB_ICONEXCLAMATION, format, args);
     va_end(args);
 }
+
+void UtilsSystemText(DWORD error, char *text, size_t size)
+{
+    if (size == 0)
+        return;
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error,
+                        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, (DWORD)size, NULL))
+        KorvFormat(text, size, "Error %lu.", error);
+    text[size - 1] = '\0';
+    UtilsStripTrailingCRLF(text);
+}

@@ -16,4 +16,8 @@ void UtilsScreenUnits(int *unitX, int *unitY);
  * focus window, caption "Korvex", OK with the exclamation icon. */
 void UtilsMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+/* The system's text for error, without its line end, in at most size - 1
+ * characters ("Error 123." for an error the system has no text for). */
+void UtilsSystemText(DWORD error, char *text, size_t size);
+
 #endif

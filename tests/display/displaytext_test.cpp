@@ -463,6 +463,23 @@ static BOOL CALLBACK OtherDialog_Enum(HWND window, LPARAM parameter)
     return TRUE;
 }
 
+/* The names in a folder. */
+static std::vector<std::string> NamesIn(const std::string &dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA find;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &find);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (strcmp(find.cFileName, ".") != 0 && strcmp(find.cFileName, "..") != 0)
+            names.push_back(find.cFileName);
+    } while (FindNextFileA(h, &find));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 /* Saves the box to path as a user does, answering Yes when asked to
  * replace the file; the Save dialog's edit held the offered name first. */
 static void SaveAs(CommandBox &open, const std::string &path, bool replace, std::string *offered)
@@ -499,6 +516,7 @@ TEST(DisplayBoxSave, WritesEveryCharacterAndOffersTheFileAgain)
     SaveAs(open, path, true, &offered);
     EXPECT_NE(offered.find("listing.txt"), std::string::npos) << offered;
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == "short"; })) << ReadFileText(path);
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>({ "listing.txt" })) << "no new file left beside it";
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
 }
@@ -517,4 +535,46 @@ TEST(DisplayBoxSave, AFileThatCannotBeCreatedIsReported)
     EXPECT_EQ(DisplayBoxText(open.box), "kept\r\n");
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
+}
+
+/* On the 1 MiB small disk (scripts/peers/smalldisk.sh), filled so that the
+ * box's text cannot fit beside the old file. */
+TEST(DisplayBoxSave, ASaveThatDoesNotFitLeavesTheOldFileWholeAndSaysWhy)
+{
+    WriteSettings("");
+    char drive[8] = "";
+    ASSERT_NE(GetEnvironmentVariableA("KORV_SMALLDISK", drive, sizeof drive), 0u)
+        << "KORV_SMALLDISK is not set: scripts/peers/smalldisk.sh did not run";
+    std::string dir = std::string(drive) + "\\display_full";
+    for (const std::string &name : NamesIn(dir))
+        DeleteFileA((dir + "\\" + name).c_str());
+    CreateDirectoryA(dir.c_str(), NULL);
+    std::string path = dir + "\\listing.txt", old = Lines(100 << 10);
+    ASSERT_TRUE(WriteFileText(path, old));
+    ULARGE_INTEGER free;
+    ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &free, NULL, NULL));
+    ASSERT_GT(free.QuadPart, 150u << 10);
+    ASSERT_TRUE(WriteFileText(dir + "\\filler.bin", std::string((size_t)free.QuadPart - (100 << 10), 'f')));
+
+    std::string text = Lines(250000);
+    CommandBox open(text);
+    std::string offered;
+    SaveAs(open, path, true, &offered);
+    HWND message = WaitForMsgBox(open.thread.id);
+    ASSERT_NE(message, nullptr);
+    std::string said = ReadMsgBox(message).text;
+    std::string head = "Cannot write the file \"" + path + "\".\r\n", tail = "\r\nThe file is as it was before.";
+    EXPECT_EQ(said.substr(0, head.size()), head) << said;
+    ASSERT_GT(said.size(), head.size() + tail.size()) << "the system's reason: " << said;
+    EXPECT_EQ(said.substr(said.size() - tail.size()), tail) << said;
+    Screenshot("displaybox_save_disk_full", message);
+    PressKey(message, VK_RETURN);
+    EXPECT_TRUE(WaitGone(message));
+
+    EXPECT_TRUE(ReadFileText(path) == old) << "the old file is whole";
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>({ "filler.bin", "listing.txt" })) << "nothing left beside it";
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+    DeleteFileA((dir + "\\filler.bin").c_str());
+    DeleteFileA(path.c_str());
 }
