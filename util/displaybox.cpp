@@ -405,8 +405,10 @@ static HWND DisplayBox_Open(HWND owner, const char *title, UINT buttons, int *re
     HWND box;
     {
         DisplayLayoutTurn turn;
+        /* The box's background is never erased over its buttons: a box
+         * dragged larger erased the OK button it had just moved there. */
         box = CreateWindowExA(0, KORV_DISPLAYBOX_CLASS, title ? title : "",
-                              WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                              WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
                               at.left, at.top, at.width, at.height,
                               owner, NULL, utilInstance, &params);
     }

@@ -40,6 +40,48 @@ TEST(DisplayBoxLayout, TopRowButtonsAndTextBelowWithTheDefaultSize)
     EXPECT_EQ(open.Finish(), 1u);
 }
 
+/* Pixels of the image inside r that are not the box's white background. */
+static int Drawn(const Image &image, RECT r)
+{
+    int drawn = 0;
+    for (int y = std::max(0, (int)r.top); y < std::min(image.height, (int)r.bottom); y++)
+        for (int x = std::max(0, (int)r.left); x < std::min(image.width, (int)r.right); x++)
+            drawn += (image.pixels[y * image.width + x] & 0xFFFFFF) != 0xFFFFFF;
+    return drawn;
+}
+
+TEST(DisplayBoxLayout, OkStaysAtTheRightEdgeAtEverySize)
+{
+    WriteSettings("");
+    CommandBox open(Lines(4000));
+    HWND box = open.box, ok = FindChild(box, "Button", "OK");
+    ASSERT_NE(ok, nullptr);
+    RECT start = WindowRect(box);
+    const SIZE sizes[] = { { 300, 200 }, { 900, 600 }, { 1200, 900 }, { 640, 480 }, { 1260, 300 } };
+    for (const SIZE &size : sizes) {
+        /* Growing step by step, as a drag does. */
+        RECT now = WindowRect(box);
+        for (int step = 1; step <= 4; step++) {
+            int w = now.right - now.left + (size.cx - (now.right - now.left)) * step / 4;
+            int h = now.bottom - now.top + (size.cy - (now.bottom - now.top)) * step / 4;
+            SetWindowPos(box, NULL, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            Pump();
+        }
+        ASSERT_TRUE(WaitPainted(box));
+        RECT client, at = ChildRect(box, ok);
+        GetClientRect(box, &client);
+        EXPECT_EQ(at.right, client.right) << size.cx << "x" << size.cy;
+        EXPECT_EQ(at.left, client.right - 36) << size.cx << "x" << size.cy;
+        EXPECT_TRUE(IsWindowVisible(ok));
+        EXPECT_GT(Drawn(CaptureClient(box), at), 100) << "OK is drawn at " << size.cx << "x" << size.cy;
+    }
+    Screenshot("displaybox_resized", box);
+    SetWindowPos(box, NULL, 0, 0, start.right - start.left, start.bottom - start.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    PressButton(box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
+
 static void MoveBox(HWND box, int left, int top, int width, int height)
 {
     SetWindowPos(box, NULL, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
