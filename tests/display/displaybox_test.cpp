@@ -313,3 +313,67 @@ TEST(DisplayBoxAccelerators, CtrlFOpensFind)
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
 }
+
+/* ---- The keyboard's copy and select-all ---- */
+
+/* Presses vk with Ctrl held, as real key presses to the window in front. */
+static void PressCtrl(UINT vk)
+{
+    INPUT keys[4] = {};
+    UINT order[4][2] = { { VK_CONTROL, 0 }, { vk, 0 }, { vk, KEYEVENTF_KEYUP }, { VK_CONTROL, KEYEVENTF_KEYUP } };
+    for (int i = 0; i < 4; i++) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = (WORD)order[i][0];
+        keys[i].ki.dwFlags = order[i][1];
+    }
+    SendInput(4, keys, sizeof keys[0]);
+}
+
+/* The clipboard's text, or "(none)". */
+static std::string ClipboardText()
+{
+    std::string text = "(none)";
+    if (!OpenClipboard(NULL))
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char *p = data ? (const char *)GlobalLock(data) : NULL;
+    if (p) {
+        text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+static void ClearClipboard()
+{
+    if (OpenClipboard(NULL)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+TEST(DisplayBoxKeys, CtrlCCopiesTheSelectionAndCtrlASelectsAll)
+{
+    WriteSettings("");
+    const std::string text = "first line\r\nsecond line\r\nthird line\r\n";
+    CommandBox open(text);
+    HWND control = GetDlgItem(open.box, 200);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == open.box; }));
+
+    ClearClipboard();
+    CHARRANGE second = { 12, 23 };
+    SendMessageA(control, EM_EXSETSEL, 0, (LPARAM)&second);
+    PressCtrl('C');
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "second line"; }, 3000)) << ClipboardText();
+
+    ClearClipboard();
+    PressCtrl('A');
+    EXPECT_TRUE(WaitUntil([&] { return Selection(open.box).cpMax - Selection(open.box).cpMin >= (LONG)text.size(); }, 3000))
+        << Selection(open.box).cpMin << "-" << Selection(open.box).cpMax;
+    PressCtrl('C');
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; }, 3000)) << ClipboardText();
+    EXPECT_TRUE(IsWindow(open.box)) << "the keys leave the box open";
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
