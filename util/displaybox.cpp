@@ -6,6 +6,7 @@
  */
 #include <string.h>
 #include "korvutil.h"
+#include "korvfmt.h"
 #include "displaybox_int.h"
 #include "displaybox_res.h"
 #include "displaybuf_fill.h"
@@ -53,6 +54,42 @@ struct DisplayLayoutTurn {
     DisplayLayoutTurn &operator=(const DisplayLayoutTurn &) = delete;
 };
 
+/* The columns and lines a new box shows when the settings name no size. */
+#define DISPLAY_COLUMNS 80
+#define DISPLAY_LINES   25
+
+/* The size of a box whose text control shows DISPLAY_COLUMNS columns and
+ * DISPLAY_LINES lines of the box's font beside and above its scroll bars,
+ * within the screen's work area. */
+static DisplayRect DisplayBox_FittingSize(void)
+{
+    DisplayRect size = { 0, 0, display.frameWidth + 24 * display.unitX,
+                         display.frameHeight + 16 * display.unitY };
+    TEXTMETRICA metrics;
+    HDC dc = GetDC(NULL);
+    if (dc == NULL)
+        return size;
+    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    BOOL measured = GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    if (!measured)
+        return size;
+    /* A few pixels for the control's own margin around its text. */
+    size.width = display.frameWidth + DISPLAY_COLUMNS * metrics.tmAveCharWidth +
+                 GetSystemMetrics(SM_CXVSCROLL) + 8;
+    size.height = display.frameHeight + DISPLAY_ROW_HEIGHT + DISPLAY_LINES * metrics.tmHeight +
+                  GetSystemMetrics(SM_CYHSCROLL) + 4;
+    RECT work;
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        if (size.width > work.right - work.left)
+            size.width = work.right - work.left;
+        if (size.height > work.bottom - work.top)
+            size.height = work.bottom - work.top;
+    }
+    return size;
+}
+
 /* Loads the table, registers the class and reads the box size, once per
  * process; false (after the message) while the table cannot be loaded. */
 static bool DisplayBox_Initialise(void)
@@ -83,12 +120,11 @@ static bool DisplayBox_Initialise(void)
     display.frameWidth = 2 * GetSystemMetrics(SM_CXFRAME);
     display.frameHeight = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
 
+    DisplayRect fitting = DisplayBox_FittingSize();
     display.next.left = CW_USEDEFAULT;
     display.next.top = CW_USEDEFAULT;
-    display.next.width = (int)GetPrivateProfileIntA("Display", "Width",
-        display.frameWidth + 24 * display.unitX, VUETRIX_INI);
-    display.next.height = (int)GetPrivateProfileIntA("Display", "Depth",
-        display.frameHeight + 16 * display.unitY, VUETRIX_INI);
+    display.next.width = (int)GetPrivateProfileIntA("Display", "Width", fitting.width, VUETRIX_INI);
+    display.next.height = (int)GetPrivateProfileIntA("Display", "Depth", fitting.height, VUETRIX_INI);
     displayFindMessage = RegisterWindowMessageA(FINDMSGSTRINGA);
     display.initialised = true;
     return true;
@@ -303,6 +339,33 @@ static void DisplayBox_StorePlace(HWND box)
     display.next.height = r.bottom - r.top;
 }
 
+static void DisplayBox_OnEnterSizeMove(HWND box)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    RECT r;
+    if (data && GetWindowRect(box, &r)) {
+        data->dragFrom.cx = r.right - r.left;
+        data->dragFrom.cy = r.bottom - r.top;
+    }
+}
+
+/* The user has finished moving or sizing a box: a size the user chose is
+ * the size of the boxes to come, in this process and after a restart. */
+static void DisplayBox_OnExitSizeMove(HWND box)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    RECT r;
+    if (data == NULL || IsIconic(box) || !GetWindowRect(box, &r))
+        return;
+    if (r.right - r.left == data->dragFrom.cx && r.bottom - r.top == data->dragFrom.cy)
+        return;
+    char width[16], depth[16];
+    KorvFormat(width, sizeof width, "%ld", r.right - r.left);
+    KorvFormat(depth, sizeof depth, "%ld", r.bottom - r.top);
+    WritePrivateProfileStringA("Display", "Width", width, VUETRIX_INI);
+    WritePrivateProfileStringA("Display", "Depth", depth, VUETRIX_INI);
+}
+
 static void DisplayBox_OnSize(HWND box, int width, int height)
 {
     DisplayBox_StorePlace(box);
@@ -370,6 +433,12 @@ extern "C" LRESULT WINAPI DisplayBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         return 0;
     case WM_SIZE:
         DisplayBox_OnSize(hwnd, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_ENTERSIZEMOVE:
+        DisplayBox_OnEnterSizeMove(hwnd);
+        return 0;
+    case WM_EXITSIZEMOVE:
+        DisplayBox_OnExitSizeMove(hwnd);
         return 0;
     case WM_SETFOCUS:
         DisplayBox_OnSetFocus(hwnd);

@@ -17,6 +17,7 @@ struct DisplayBoxData {
     HWND ok;            /* null when the box has none */
     HWND cancel;        /* null when the box has none */
     int *result;        /* the caller's result, or null */
+    SIZE dragFrom;      /* the box's size when the user began to move or size it */
 };
 
 DisplayBoxData *DisplayBox_Data(HWND box);

@@ -84,12 +84,4 @@ static inline RECT ChildRect(HWND parent, HWND child)
     return r;
 }
 
-static inline int PixelsPerInchOver8(int index)
-{
-    HDC dc = GetDC(NULL);
-    int unit = GetDeviceCaps(dc, index) / 8;
-    ReleaseDC(NULL, dc);
-    return unit;
-}
-
 #endif

@@ -578,3 +578,96 @@ TEST(DisplayBoxSave, ASaveThatDoesNotFitLeavesTheOldFileWholeAndSaysWhy)
     DeleteFileA((dir + "\\filler.bin").c_str());
     DeleteFileA(path.c_str());
 }
+
+/* ---- The size of new boxes ---- */
+
+/* Moves the mouse to (x, y) on the screen, with the left button as given. */
+static void MouseTo(int x, int y, DWORD button)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
+    in.mi.dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+    SendInput(1, &in, sizeof in);
+}
+
+/* Lines of exactly 80 columns. */
+static std::string Columns80(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; i++) {
+        std::string line = std::to_string(i) + " ";
+        while (line.size() < 80)
+            line += (char)('a' + line.size() % 26);
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+TEST(DisplayBoxSize, OpensHoldingEightyColumnsWithinTheScreen)
+{
+    WriteSettings("");
+    DeleteFileA((WindowsDir() + "\\Vuetrix.Ini").c_str());
+    CommandBox open(Columns80(200));
+    HWND control = GetDlgItem(open.box, 200);
+    LONG style = GetWindowLongA(control, GWL_STYLE);
+    EXPECT_TRUE(style & WS_VSCROLL) << "200 lines need the vertical bar";
+    EXPECT_FALSE(style & WS_HSCROLL) << "80 columns fit beside it";
+    RECT box = WindowRect(open.box), work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(box.right - box.left, work.right - work.left);
+    EXPECT_LE(box.bottom - box.top, work.bottom - work.top);
+    RECT client;
+    GetClientRect(control, &client);
+    POINTL bottom = { 1, client.bottom - 1 };
+    LRESULT last = SendMessageA(control, EM_LINEFROMCHAR, SendMessageA(control, EM_CHARFROMPOS, 0, (LPARAM)&bottom), 0);
+    EXPECT_GE(last, 23) << "about 25 lines show";
+    Screenshot("displaybox_80_columns", open.box);
+    EXPECT_EQ(DisplayBoxAddText(open.box, (std::string(90, 'w') + "\r\n").c_str()), 1);
+    EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongA(control, GWL_STYLE) & WS_HSCROLL) != 0; }))
+        << "90 columns need the horizontal bar";
+    PressButton(open.box, "OK");
+    EXPECT_EQ(open.Finish(), 1u);
+}
+
+TEST(DisplayBoxSize, ASizeTheUserDragsIsKeptAcrossARestart)
+{
+    WriteSettings("");
+    std::string ini = WindowsDir() + "\\Vuetrix.Ini";
+    ASSERT_TRUE(WriteFileText(ini, "[Display]\r\nWidth=400\r\nDepth=300\r\n"));
+    WritePrivateProfileStringA(NULL, NULL, NULL, "Vuetrix.Ini");
+    {
+        /* A box of another process, which reads the settings as it starts. */
+        PeerProcess first;
+        ASSERT_NE(first.box, nullptr);
+        RECT r = WindowRect(first.box);
+        EXPECT_EQ(r.right - r.left, 400);
+        EXPECT_EQ(r.bottom - r.top, 300);
+        SetForegroundWindow(first.box);
+        /* The user drags the bottom right corner 120 right and 80 down. */
+        MouseTo(r.right - 2, r.bottom - 2, 0);
+        MouseTo(r.right - 2, r.bottom - 2, MOUSEEVENTF_LEFTDOWN);
+        for (int step = 1; step <= 8; step++) {
+            MouseTo(r.right - 2 + 15 * step, r.bottom - 2 + 10 * step, 0);
+            Pump();
+            Sleep(10);
+        }
+        MouseTo(r.right + 118, r.bottom + 78, MOUSEEVENTF_LEFTUP);
+        EXPECT_TRUE(WaitUntil([&] {
+            RECT now = WindowRect(first.box);
+            return now.right - now.left == 520 && now.bottom - now.top == 380;
+        })) << "the drag made the box " << WindowRect(first.box).right - WindowRect(first.box).left;
+        EXPECT_TRUE(WaitUntil([&] {
+            WritePrivateProfileStringA(NULL, NULL, NULL, "Vuetrix.Ini");
+            return GetPrivateProfileIntA("Display", "Width", 0, "Vuetrix.Ini") == 520 &&
+                   GetPrivateProfileIntA("Display", "Depth", 0, "Vuetrix.Ini") == 380;
+        })) << ReadFileText(ini);
+    }
+    PeerProcess restarted;
+    ASSERT_NE(restarted.box, nullptr);
+    RECT r = WindowRect(restarted.box);
+    EXPECT_EQ(r.right - r.left, 520);
+    EXPECT_EQ(r.bottom - r.top, 380);
+    DeleteFileA(ini.c_str());
+}
