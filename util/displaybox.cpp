@@ -58,6 +58,20 @@ struct DisplayLayoutTurn {
 #define DISPLAY_COLUMNS 80
 #define DISPLAY_LINES   25
 
+/* The metrics of the boxes' text font on the window's display (null: the
+ * screen); false when they cannot be read. */
+static bool DisplayBox_FontMetrics(HWND window, TEXTMETRICA *metrics)
+{
+    HDC dc = GetDC(window);
+    if (dc == NULL)
+        return false;
+    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    BOOL measured = GetTextMetricsA(dc, metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return measured != FALSE;
+}
+
 /* The size of a box whose text control shows DISPLAY_COLUMNS columns and
  * DISPLAY_LINES lines of the box's font beside and above its scroll bars,
  * within the screen's work area. */
@@ -66,14 +80,7 @@ static DisplayRect DisplayBox_FittingSize(void)
     DisplayRect size = { 0, 0, display.frameWidth + 24 * display.unitX,
                          display.frameHeight + 16 * display.unitY };
     TEXTMETRICA metrics;
-    HDC dc = GetDC(NULL);
-    if (dc == NULL)
-        return size;
-    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
-    BOOL measured = GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(NULL, dc);
-    if (!measured)
+    if (!DisplayBox_FontMetrics(NULL, &metrics))
         return size;
     /* A few pixels for the control's own margin around its text. */
     size.width = display.frameWidth + DISPLAY_COLUMNS * metrics.tmAveCharWidth +
@@ -189,16 +196,8 @@ static bool DisplayBox_SetScrollBarsFor(HWND control, const char *text, size_t l
 {
     RECT client;
     TEXTMETRICA metrics;
-    if (!GetClientRect(control, &client))
-        return false;
-    HDC dc = GetDC(control);
-    if (dc == NULL)
-        return false;
-    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
-    BOOL measured = GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    if (!measured || metrics.tmHeight <= 0)
+    if (!GetClientRect(control, &client) || !DisplayBox_FontMetrics(control, &metrics) ||
+        metrics.tmHeight <= 0)
         return false;
     /* Twice the lines the control shows, so that the sample fills it even
      * once a horizontal bar has taken its height. */

@@ -2,19 +2,6 @@
 
 /* ---- A long text in a box shows as it does in a plain rich-edit control ---- */
 
-/* n lines of width characters each (the line number, then letters). */
-static std::string Block(size_t n, size_t width)
-{
-    std::string text;
-    for (size_t i = 0; i < n; i++) {
-        std::string line = std::to_string(i) + " ";
-        while (line.size() < width)
-            line += (char)('a' + line.size() % 26);
-        text += line.substr(0, width) + "\r\n";
-    }
-    return text;
-}
-
 /* Lines the way dir -d lists files, up to a full box with its notice. */
 static std::string Listing()
 {

@@ -2,19 +2,6 @@
 
 /* ---- Many boxes filled at once in one process, as the host runs commands ---- */
 
-/* n lines of width characters each. */
-static std::string Rows(size_t n, size_t width)
-{
-    std::string text;
-    for (size_t i = 0; i < n; i++) {
-        std::string line = std::to_string(i) + " ";
-        while (line.size() < width)
-            line += (char)('a' + line.size() % 26);
-        text += line.substr(0, width) + "\r\n";
-    }
-    return text;
-}
-
 /* What one command thread of the stress does until the deadline: open a
  * box, add its text in one to three pieces, enable it, check it holds the
  * whole text and close it with OK.  The exit code is 0, or the step that
@@ -51,7 +38,7 @@ static DWORD Stress_Run(int worker, DWORD deadline, const std::vector<std::strin
 TEST(DisplayBoxStress, TwentyBoxesFilledAtOnceForAMinuteKeepTheProcessWhole)
 {
     WriteSettings("");
-    const std::vector<std::string> texts = { Rows(2000, 100), Rows(3000, 8), Rows(3, 200), Rows(300, 60) };
+    const std::vector<std::string> texts = { Block(2000, 100), Block(3000, 8), Block(3, 200), Block(300, 60) };
     const DWORD minute = 60000;
     DWORD deadline = GetTickCount() + minute;
     LONG boxes = 0;

@@ -25,6 +25,19 @@ static inline std::string Lines(size_t n)
     return text;
 }
 
+/* n lines of width characters each (the line number, then letters). */
+static inline std::string Block(size_t n, size_t width)
+{
+    std::string text;
+    for (size_t i = 0; i < n; i++) {
+        std::string line = std::to_string(i) + " ";
+        while (line.size() < width)
+            line += (char)('a' + line.size() % 26);
+        text += line.substr(0, width) + "\r\n";
+    }
+    return text;
+}
+
 static inline LRESULT TextLength(HWND box)
 {
     return SendMessageA(GetDlgItem(box, 200), WM_GETTEXTLENGTH, 0, 0);
