@@ -84,9 +84,9 @@ static DisplayRect DisplayBox_FittingSize(void)
         return size;
     /* A few pixels for the control's own margin around its text. */
     size.width = display.frameWidth + DISPLAY_COLUMNS * metrics.tmAveCharWidth +
-                 GetSystemMetrics(SM_CXVSCROLL) + 8;
+        GetSystemMetrics(SM_CXVSCROLL) + 8;
     size.height = display.frameHeight + DISPLAY_ROW_HEIGHT + DISPLAY_LINES * metrics.tmHeight +
-                  GetSystemMetrics(SM_CYHSCROLL) + 4;
+        GetSystemMetrics(SM_CYHSCROLL) + 4;
     RECT work;
     if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
         if (size.width > work.right - work.left)
@@ -131,7 +131,8 @@ static bool DisplayBox_Initialise(void)
     display.next.left = CW_USEDEFAULT;
     display.next.top = CW_USEDEFAULT;
     display.next.width = (int)GetPrivateProfileIntA("Display", "Width", fitting.width, VUETRIX_INI);
-    display.next.height = (int)GetPrivateProfileIntA("Display", "Depth", fitting.height, VUETRIX_INI);
+    display.next.height =
+        (int)GetPrivateProfileIntA("Display", "Depth", fitting.height, VUETRIX_INI);
     displayFindMessage = RegisterWindowMessageA(FINDMSGSTRINGA);
     display.initialised = true;
     return true;
@@ -476,9 +477,8 @@ static HWND DisplayBox_Open(HWND owner, const char *title, UINT buttons, int *re
         /* The box's background is never erased over its buttons: a box
          * dragged larger erased the OK button it had just moved there. */
         box = CreateWindowExA(0, KORV_DISPLAYBOX_CLASS, title ? title : "",
-                              WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
-                              at.left, at.top, at.width, at.height,
-                              owner, NULL, utilInstance, &params);
+                              WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, at.left,
+                              at.top, at.width, at.height, owner, NULL, utilInstance, &params);
     }
     if (box == NULL)
         UtilsMessage("A system error has occurred: Cannot create a display window.");

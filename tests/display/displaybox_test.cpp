@@ -72,7 +72,8 @@ TEST(DisplayBoxLayout, OkStaysAtTheRightEdgeAtEverySize)
         EXPECT_EQ(at.right, client.right) << size.cx << "x" << size.cy;
         EXPECT_EQ(at.left, client.right - 36) << size.cx << "x" << size.cy;
         EXPECT_TRUE(IsWindowVisible(ok));
-        EXPECT_GT(Drawn(CaptureClient(box), at), 100) << "OK is drawn at " << size.cx << "x" << size.cy;
+        EXPECT_GT(Drawn(CaptureClient(box), at), 100)
+            << "OK is drawn at " << size.cx << "x" << size.cy;
     }
     Screenshot("displaybox_resized", box);
     SetWindowPos(box, NULL, 0, 0, start.right - start.left, start.bottom - start.top,
@@ -319,7 +320,9 @@ TEST(DisplayBoxAccelerators, CtrlFOpensFind)
 static void PressCtrl(UINT vk)
 {
     INPUT keys[4] = {};
-    UINT order[4][2] = { { VK_CONTROL, 0 }, { vk, 0 }, { vk, KEYEVENTF_KEYUP }, { VK_CONTROL, KEYEVENTF_KEYUP } };
+    UINT order[4][2] = {
+        { VK_CONTROL, 0 }, { vk, 0 }, { vk, KEYEVENTF_KEYUP }, { VK_CONTROL, KEYEVENTF_KEYUP }
+    };
     for (int i = 0; i < 4; i++) {
         keys[i].type = INPUT_KEYBOARD;
         keys[i].ki.wVk = (WORD)order[i][0];
@@ -364,11 +367,14 @@ TEST(DisplayBoxKeys, CtrlCCopiesTheSelectionAndCtrlASelectsAll)
     CHARRANGE second = { 12, 23 };
     SendMessageA(control, EM_EXSETSEL, 0, (LPARAM)&second);
     PressCtrl('C');
-    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "second line"; }, 3000)) << ClipboardText();
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "second line"; }, 3000))
+        << ClipboardText();
 
     ClearClipboard();
     PressCtrl('A');
-    EXPECT_TRUE(WaitUntil([&] { return Selection(open.box).cpMax - Selection(open.box).cpMin >= (LONG)text.size(); }, 3000))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Selection(open.box).cpMax - Selection(open.box).cpMin >= (LONG)text.size(); },
+        3000))
         << Selection(open.box).cpMin << "-" << Selection(open.box).cpMax;
     PressCtrl('C');
     EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; }, 3000)) << ClipboardText();

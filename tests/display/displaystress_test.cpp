@@ -6,7 +6,8 @@
  * box, add its text in one to three pieces, enable it, check it holds the
  * whole text and close it with OK.  The exit code is 0, or the step that
  * failed; boxes counts the boxes it filled. */
-static DWORD Stress_Run(int worker, DWORD deadline, const std::vector<std::string> *texts, LONG *boxes)
+static DWORD Stress_Run(int worker, DWORD deadline, const std::vector<std::string> *texts,
+                        LONG *boxes)
 {
     std::string title = "Stress " + std::to_string(worker);
     for (int round = 0; (LONG)(deadline - GetTickCount()) > 0; round++) {
@@ -17,7 +18,8 @@ static DWORD Stress_Run(int worker, DWORD deadline, const std::vector<std::strin
         if (box == NULL)
             return 1;
         for (size_t piece = 1, at = 0; piece <= pieces; piece++) {
-            size_t end = piece == pieces ? text.size() : text.find("\r\n", text.size() * piece / pieces) + 2;
+            size_t end =
+                piece == pieces ? text.size() : text.find("\r\n", text.size() * piece / pieces) + 2;
             if (!DisplayBoxAddText(box, text.substr(at, end - at).c_str()))
                 return 2;
             at = end;
@@ -38,13 +40,15 @@ static DWORD Stress_Run(int worker, DWORD deadline, const std::vector<std::strin
 TEST(DisplayBoxStress, TwentyBoxesFilledAtOnceForAMinuteKeepTheProcessWhole)
 {
     WriteSettings("");
-    const std::vector<std::string> texts = { Block(2000, 100), Block(3000, 8), Block(3, 200), Block(300, 60) };
+    const std::vector<std::string> texts = { Block(2000, 100), Block(3000, 8), Block(3, 200),
+                                             Block(300, 60) };
     const DWORD minute = 60000;
     DWORD deadline = GetTickCount() + minute;
     LONG boxes = 0;
     std::vector<Thread> workers;
     for (int i = 0; i < 20; i++) {
-        workers.push_back(StartThread([i, deadline, &texts, &boxes] { return Stress_Run(i, deadline, &texts, &boxes); }));
+        workers.push_back(StartThread(
+            [i, deadline, &texts, &boxes] { return Stress_Run(i, deadline, &texts, &boxes); }));
         ASSERT_NE(workers.back().handle, nullptr);
     }
     HWND shown = WaitForWindow("DisplayBoxWClass", NULL);

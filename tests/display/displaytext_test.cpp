@@ -516,7 +516,8 @@ TEST(DisplayBoxSave, WritesEveryCharacterAndOffersTheFileAgain)
     SaveAs(open, path, true, &offered);
     EXPECT_NE(offered.find("listing.txt"), std::string::npos) << offered;
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(path) == "short"; })) << ReadFileText(path);
-    EXPECT_EQ(NamesIn(dir), std::vector<std::string>({ "listing.txt" })) << "no new file left beside it";
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>({ "listing.txt" }))
+        << "no new file left beside it";
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
 }
@@ -554,7 +555,8 @@ TEST(DisplayBoxSave, ASaveThatDoesNotFitLeavesTheOldFileWholeAndSaysWhy)
     ULARGE_INTEGER free;
     ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &free, NULL, NULL));
     ASSERT_GT(free.QuadPart, 150u << 10);
-    ASSERT_TRUE(WriteFileText(dir + "\\filler.bin", std::string((size_t)free.QuadPart - (100 << 10), 'f')));
+    ASSERT_TRUE(
+        WriteFileText(dir + "\\filler.bin", std::string((size_t)free.QuadPart - (100 << 10), 'f')));
 
     std::string text = Lines(250000);
     CommandBox open(text);
@@ -563,7 +565,8 @@ TEST(DisplayBoxSave, ASaveThatDoesNotFitLeavesTheOldFileWholeAndSaysWhy)
     HWND message = WaitForMsgBox(open.thread.id);
     ASSERT_NE(message, nullptr);
     std::string said = ReadMsgBox(message).text;
-    std::string head = "Cannot write the file \"" + path + "\".\r\n", tail = "\r\nThe file is as it was before.";
+    std::string head = "Cannot write the file \"" + path + "\".\r\n",
+                tail = "\r\nThe file is as it was before.";
     EXPECT_EQ(said.substr(0, head.size()), head) << said;
     ASSERT_GT(said.size(), head.size() + tail.size()) << "the system's reason: " << said;
     EXPECT_EQ(said.substr(said.size() - tail.size()), tail) << said;
@@ -572,7 +575,8 @@ TEST(DisplayBoxSave, ASaveThatDoesNotFitLeavesTheOldFileWholeAndSaysWhy)
     EXPECT_TRUE(WaitGone(message));
 
     EXPECT_TRUE(ReadFileText(path) == old) << "the old file is whole";
-    EXPECT_EQ(NamesIn(dir), std::vector<std::string>({ "filler.bin", "listing.txt" })) << "nothing left beside it";
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>({ "filler.bin", "listing.txt" }))
+        << "nothing left beside it";
     PressButton(open.box, "OK");
     EXPECT_EQ(open.Finish(), 1u);
     DeleteFileA((dir + "\\filler.bin").c_str());
@@ -621,7 +625,8 @@ TEST(DisplayBoxSize, OpensHoldingEightyColumnsWithinTheScreen)
     RECT client;
     GetClientRect(control, &client);
     POINTL bottom = { 1, client.bottom - 1 };
-    LRESULT last = SendMessageA(control, EM_LINEFROMCHAR, SendMessageA(control, EM_CHARFROMPOS, 0, (LPARAM)&bottom), 0);
+    LRESULT last = SendMessageA(control, EM_LINEFROMCHAR,
+                                SendMessageA(control, EM_CHARFROMPOS, 0, (LPARAM)&bottom), 0);
     EXPECT_GE(last, 23) << "about 25 lines show";
     Screenshot("displaybox_80_columns", open.box);
     EXPECT_EQ(DisplayBoxAddText(open.box, (std::string(90, 'w') + "\r\n").c_str()), 1);
@@ -657,11 +662,12 @@ TEST(DisplayBoxSize, ASizeTheUserDragsIsKeptAcrossARestart)
         EXPECT_TRUE(WaitUntil([&] {
             RECT now = WindowRect(first.box);
             return now.right - now.left == 520 && now.bottom - now.top == 380;
-        })) << "the drag made the box " << WindowRect(first.box).right - WindowRect(first.box).left;
+        })) << "the drag made the box "
+            << WindowRect(first.box).right - WindowRect(first.box).left;
         EXPECT_TRUE(WaitUntil([&] {
             WritePrivateProfileStringA(NULL, NULL, NULL, "Vuetrix.Ini");
             return GetPrivateProfileIntA("Display", "Width", 0, "Vuetrix.Ini") == 520 &&
-                   GetPrivateProfileIntA("Display", "Depth", 0, "Vuetrix.Ini") == 380;
+                GetPrivateProfileIntA("Display", "Depth", 0, "Vuetrix.Ini") == 380;
         })) << ReadFileText(ini);
     }
     PeerProcess restarted;

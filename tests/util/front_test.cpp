@@ -34,8 +34,8 @@ struct OtherProgram {
 
 struct FrontCase {
     const char *name;
-    const char *className;      /* of the box */
-    std::function<DWORD()> open;    /* runs the box on a command thread until it closes */
+    const char *className; /* of the box */
+    std::function<DWORD()> open; /* runs the box on a command thread until it closes */
 };
 
 static void PrintTo(const FrontCase &c, std::ostream *os)
@@ -43,7 +43,9 @@ static void PrintTo(const FrontCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class BoxComesToTheFront : public testing::TestWithParam<FrontCase> {};
+class BoxComesToTheFront : public testing::TestWithParam<FrontCase>
+{
+};
 
 TEST_P(BoxComesToTheFront, WithTheKeyboardFocus)
 {
@@ -53,8 +55,8 @@ TEST_P(BoxComesToTheFront, WithTheKeyboardFocus)
         OtherProgram other;
         /* The host's window is in front when the command starts, and hides
          * at once, as the host does after dispatching. */
-        HWND host = CreateWindowExA(0, "STATIC", "Host", WS_POPUP | WS_VISIBLE | WS_CAPTION, 50, 50, 300, 80,
-                                    NULL, NULL, NULL, NULL);
+        HWND host = CreateWindowExA(0, "STATIC", "Host", WS_POPUP | WS_VISIBLE | WS_CAPTION, 50, 50,
+                                    300, 80, NULL, NULL, NULL, NULL);
         ASSERT_NE(host, nullptr);
         SetForegroundWindow(host);
         EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == host; }));
@@ -66,7 +68,8 @@ TEST_P(BoxComesToTheFront, WithTheKeyboardFocus)
         EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, 3000))
             << "run " << run << ": in front is " << ClassName(GetForegroundWindow());
         HWND focus = FocusOf(box);
-        EXPECT_TRUE(focus == box || IsChild(box, focus)) << "run " << run << ": the focus is in " << ClassName(focus);
+        EXPECT_TRUE(focus == box || IsChild(box, focus))
+            << "run " << run << ": the focus is in " << ClassName(focus);
         if (run == 0)
             Screenshot(std::string("front_") + c.name, box);
         PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
@@ -75,20 +78,26 @@ TEST_P(BoxComesToTheFront, WithTheKeyboardFocus)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoxComesToTheFront, testing::Values(
-    FrontCase{ "DisplayBox", "DisplayBoxWClass", [] {
-        HWND box = DisplayBoxModeless(NULL, "Front", "listing\r\n", 1, NULL);
-        DisplayBoxModelessEnable(box);
-        return (DWORD)DisplayBoxWait(box);
-    } },
-    FrontCase{ "MessageBox", NULL, [] { return (DWORD)MsgBox(NULL, "the time", "Front", MB_OK); } },
-    FrontCase{ "ConfirmBox", "#32770", [] { return (DWORD)UtilsConfirmBox(NULL, "Front", "Delete it?"); } },
-    FrontCase{ "CancelBox", "#32770", [] {
-        int flag = 0;
-        HWND box = UtilsCancelBox(NULL, "Front", "working", &flag);
-        while (flag == 0 && IsWindow(box))
-            UtilsYield(box);
-        UtilsCancelBoxDestroy(box);
-        return (DWORD)flag;
-    } }),
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoxComesToTheFront,
+    testing::Values(FrontCase{ "DisplayBox", "DisplayBoxWClass",
+                               [] {
+                                   HWND box =
+                                       DisplayBoxModeless(NULL, "Front", "listing\r\n", 1, NULL);
+                                   DisplayBoxModelessEnable(box);
+                                   return (DWORD)DisplayBoxWait(box);
+                               } },
+                    FrontCase{ "MessageBox", NULL,
+                               [] { return (DWORD)MsgBox(NULL, "the time", "Front", MB_OK); } },
+                    FrontCase{ "ConfirmBox", "#32770",
+                               [] { return (DWORD)UtilsConfirmBox(NULL, "Front", "Delete it?"); } },
+                    FrontCase{ "CancelBox", "#32770",
+                               [] {
+                                   int flag = 0;
+                                   HWND box = UtilsCancelBox(NULL, "Front", "working", &flag);
+                                   while (flag == 0 && IsWindow(box))
+                                       UtilsYield(box);
+                                   UtilsCancelBoxDestroy(box);
+                                   return (DWORD)flag;
+                               } }),
     [](const testing::TestParamInfo<FrontCase> &info) { return std::string(info.param.name); });
