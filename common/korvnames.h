@@ -8,6 +8,7 @@
 
 #define KORV_HOST_CLASS "KorvexMainClass"       /* the host's window (host/) */
 #define KORV_DISPLAYBOX_CLASS "DisplayBoxWClass" /* a display box (util/) */
+#define KORV_MSGBOX_CLASS "QelMsgBoxWClass"      /* a message box (util/) */
 
 /* The settings file, read and written with the profile functions (so it
  * lives in the Windows directory), and its section of the host's and the

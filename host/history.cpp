@@ -87,6 +87,9 @@ static bool History_Write(const std::string &path, const std::string &text)
 
 void History_Save(HostWindow *host)
 {
+    /* An ending host's box may already be gone, and with it the lines. */
+    if (host->ended)
+        return;
     std::vector<std::string> lines;
     LRESULT count = SendMessageA(host->command, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count && i < HISTORY_LIMIT; i++) {

@@ -11,10 +11,12 @@
  */
 #include <windows.h>
 #include <string.h>
+#include <string>
 #include "korvutil.h"
 #include "korvfmt.h"
 #include "cmdline.h"
 #include "guard.h"
+#include "hostbox.h"
 #include "libnames.h"
 #include "parse.h"
 #include "running.h"
@@ -100,10 +102,10 @@ int LoadLibraries(void)
     return 1;
 }
 
-void EndCommands(void)
+std::string EndCommands(void)
 {
     table.ready = 0;
-    Running_End(END_COMMANDS_MS);
+    return Running_End(END_COMMANDS_MS);
 }
 
 void FreeLibraries(void)
@@ -155,7 +157,7 @@ static void Builtin_Unload(CommandRecord *record)
 }
 
 /* One line of the list: the name, and how often its commands faulted. */
-static void Builtin_AddEntry(HWND box, const LibraryEntry &entry)
+static std::string Builtin_Entry(const LibraryEntry &entry)
 {
     char line[LIBRARY_NAME_SIZE + 40];
     if (entry.faults == 0)
@@ -164,7 +166,7 @@ static void Builtin_AddEntry(HWND box, const LibraryEntry &entry)
         _snprintf(line, sizeof line, "%s (faulted %i time%s)\r\n", entry.fileName, entry.faults,
                   entry.faults == 1 ? "" : "s");
     line[sizeof line - 1] = '\0';
-    DisplayBoxAddText(box, line);
+    return line;
 }
 
 /* libraries, libs: the extension entries in a display box, and the basic
@@ -175,14 +177,10 @@ static void Builtin_Libraries(CommandRecord *record)
     if (first == table.entryCount) {
         HostMessage("There are no additional Korvex libraries loaded.");
     } else {
-        HWND box = DisplayBoxModeless(NULL, "Korvex Libraries", NULL, DISPLAY_BUTTON_OK, NULL);
-        if (box != NULL) {
-            DisplayBoxAddText(box, "Libraries loaded:\r\n");
-            for (int i = first; i < table.entryCount; i++)
-                Builtin_AddEntry(box, table.entries[i]);
-            DisplayBoxModelessEnable(box);
-            DisplayBoxWait(box);
-        }
+        std::string text = "Libraries loaded:\r\n";
+        for (int i = first; i < table.entryCount; i++)
+            text += Builtin_Entry(table.entries[i]);
+        HostBox_List("Korvex Libraries", text.c_str());
     }
     Library_FreeRecord(record);
 }
@@ -320,10 +318,12 @@ static int Command_Start(CommandProc proc, CommandRecord *record)
         start->module = module;
         lstrcpynA(start->name, record->argv[0], sizeof start->name);
         CharUpperA(start->name);
+        char name[COMMAND_NAME_SIZE];
+        lstrcpyA(name, start->name);        /* the thread frees start */
         DWORD id;
         HANDLE thread = CreateThread(NULL, 0, Command_Thread, start, 0, &id);
         if (thread != NULL) {
-            Running_Add(thread, id);
+            Running_Add(thread, id, name, RUNNING_COMMAND);
             return 1;
         }
         FreeLibrary(module);
@@ -352,24 +352,24 @@ static const char *Launch_Parameters(const char *typed, const CommandRecord *rec
     return rest;
 }
 
-void DispatchCommand(const char *typed)
+int DispatchCommand(const char *typed)
 {
     if (!table.ready)
-        return;
+        return 0;
     CommandRecord *record = (CommandRecord *)HeapAlloc(GetProcessHeap(), 0, sizeof *record);
     if (record == NULL) {
         HostMessage("Korvex has run out of memory while processing the command:\r\n%s", typed);
-        return;
+        return 0;
     }
     if (!ParseCommandLine(typed, record)) {
         Library_FreeRecord(record);
-        return;
+        return 0;
     }
 
     for (const auto &builtin : builtins) {
         if (lstrcmpiA(record->argv[0], builtin.name) == 0) {
             builtin.run(record);
-            return;
+            return 1;
         }
     }
 
@@ -380,7 +380,7 @@ void DispatchCommand(const char *typed)
             CommandProc proc = Command_Find(table.entries[i].module, name);
             if (proc != NULL) {
                 Command_Start(proc, record);
-                return;
+                return 0;
             }
         }
     }
@@ -389,4 +389,5 @@ void DispatchCommand(const char *typed)
     Launch_Directory(record->argv[0], directory, sizeof directory);
     UtilsLaunchApp(record->argv[0], Launch_Parameters(typed, record), directory, 0, 0, 0);
     Library_FreeRecord(record);
+    return 0;
 }

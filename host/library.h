@@ -6,6 +6,7 @@
 #define LIBRARY_H
 
 #include <windows.h>
+#include <string>
 
 /* Posted to the host window by a command thread that faulted; the
  * parameter goes to ReportFault. */
@@ -20,14 +21,16 @@ int LoadLibraries(void);
 void ReportFault(LPARAM parameter);
 
 /* Takes no more command lines, then ends the running commands as their
- * user's Cancel would and waits for them, a bounded time. */
-void EndCommands(void);
+ * user's Cancel would and waits for them, a bounded time.  Returns the
+ * names of those that did not stop, empty when all did. */
+std::string EndCommands(void);
 
 /* Releases every entry in use, entry 0 first; the table is then empty. */
 void FreeLibraries(void);
 
 /* Runs one typed command line: a built-in command on this thread, a
- * library's command on a thread of its own, or else the launcher. */
-void DispatchCommand(const char *typed);
+ * library's command on a thread of its own, or else the launcher.
+ * Returns 1 when it was a built-in command (the window stays up). */
+int DispatchCommand(const char *typed);
 
 #endif

@@ -6,6 +6,7 @@
 #include "korvhook.h"
 #include "korvutil.h"
 #include "history.h"
+#include "hostbox.h"
 #include "hotkey.h"
 #include "library.h"
 #include "parse.h"
@@ -73,5 +74,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         return Host_StartFailed(&host);
 
     SetProcessWorkingSetSize(GetCurrentProcess(), (SIZE_T)-1, (SIZE_T)-1);
+    HostBox_Serve(host.window);
     return Host_MessageLoop(&host, accelerators);
 }

@@ -5,16 +5,21 @@
 #include <windows.h>
 #include <string.h>
 #include "korvcmd.h"
+#include "korvfmt.h"
 #include "korvhook.h"
 #include "cmdbox.h"
 #include "histfile.h"
 #include "history.h"
+#include "hostbox.h"
 #include "hotkey.h"
 #include "library.h"
 #include "parse.h"
 #include "resource.h"
+#include "running.h"
 #include "settings.h"
 #include "mainwnd.h"
+
+#define END_NOTE_MS 30000          /* how long the end waits for its last message to be read */
 
 static HostWindow *Host_Of(HWND window)
 {
@@ -64,7 +69,7 @@ static void Host_RecordHistory(HostWindow *host, const char *text)
 }
 
 /* OK or Enter: runs the line, records it and hides the window; an empty
- * box keeps the window. */
+ * box keeps the window, and so does a built-in command. */
 static void Host_OnOk(HostWindow *host)
 {
     char text[KORV_TYPED_MAX + 1];
@@ -73,11 +78,46 @@ static void Host_OnOk(HostWindow *host)
     GetWindowTextA(host->command, text, sizeof text);
     if (text[0] == '\0')
         return;
-    DispatchCommand(text);
+    int own = DispatchCommand(text);
     Host_RecordHistory(host, text);
     SendMessageA(host->command, CB_SETCURSEL, 0, 0);
     SendMessageA(host->command, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-    HostWindow_Hide(host);
+    if (!own)
+        HostWindow_Hide(host);
+}
+
+/* The user's Close: with commands running, the host asks first (on a box
+ * of its own, so that the window goes on being served). */
+static void Host_OnCloseRequest(HostWindow *host)
+{
+    int count = Running_Commands();
+    if (count == 0) {
+        HostWindow_End(host);
+        return;
+    }
+    if (host->quitAsked)
+        return;
+    char question[KORV_MESSAGE_SIZE];
+    if (count == 1)
+        lstrcpynA(question, "1 command is running. Stop it and quit?", sizeof question);
+    else
+        _snprintf(question, sizeof question, "%i commands are running. Stop them and quit?", count);
+    question[sizeof question - 1] = '\0';
+    host->quitAsked = HostBox_Show(HOSTBOX_QUIT, MB_YESNO | MB_ICONQUESTION, question);
+}
+
+/* One of the host's boxes was answered.  After a message of the host's
+ * own commands the command box has the focus again. */
+static void Host_OnBoxDone(HostWindow *host, int answer, HostBoxPurpose purpose)
+{
+    if (purpose == HOSTBOX_QUIT) {
+        host->quitAsked = 0;
+        if (answer == IDYES)
+            HostWindow_End(host);
+    } else if (!host->ended && IsWindowVisible(host->window)) {
+        SetForegroundWindow(host->window);
+        SetFocus(host->command);
+    }
 }
 
 static void Host_OnCommand(HostWindow *host, int id)
@@ -93,18 +133,33 @@ static void Host_OnCommand(HostWindow *host, int id)
     }
 }
 
+/* A dialog's private loop may have taken the quit message that the
+ * host's end posted while the dialog was open: it is posted again. */
+static void Host_AfterDialog(HostWindow *host)
+{
+    if (host->ended)
+        PostQuitMessage(0);
+}
+
 /* Returns 1 when the system command was handled here. */
 static int Host_OnSysCommand(HostWindow *host, WPARAM command)
 {
     switch (command) {
     case IDM_SYS_HOTKEY:
         ChooseHotKey(host->window);
+        Host_AfterDialog(host);
         return 1;
     case IDM_SYS_FONT:
         ChooseHostFont(host);
+        Host_AfterDialog(host);
         return 1;
     case IDM_SYS_ABOUT:
         ShowAboutBox(host->window, host->module);
+        Host_AfterDialog(host);
+        return 1;
+    }
+    if ((command & 0xFFF0) == SC_CLOSE) {
+        Host_OnCloseRequest(host);
         return 1;
     }
     if ((command & 0xFFF0) == SC_MINIMIZE) {
@@ -174,10 +229,16 @@ void HostWindow_End(HostWindow *host)
         return;
     host->ended = 1;
     ShowWindow(host->window, SW_HIDE);
-    EndCommands();
+    std::string stuck = EndCommands();
     if (host->hookInstalled)
         HotKeyDeactivate();
     host->hookInstalled = 0;
+    if (!stuck.empty()) {
+        /* The end goes on whether or not the user reads it: the process
+         * ends what is left when the loop ends. */
+        HostMessage("These commands did not stop and are ended with Korvex: %s", stuck.c_str());
+        Running_WaitBoxes(END_NOTE_MS);
+    }
     FreeLibraries();
     DestroyWindow(host->window);
 }
@@ -214,6 +275,9 @@ static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LP
         return 0;
     case WM_HOST_FAULT:
         ReportFault(lParam);
+        return 0;
+    case WM_HOST_BOX_DONE:
+        Host_OnBoxDone(host, (int)wParam, (HostBoxPurpose)lParam);
         return 0;
     case WM_SETFOCUS:
         SetFocus(host->command);

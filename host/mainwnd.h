@@ -24,6 +24,7 @@ struct HostWindow {
     int buttonGap;
     int hookInstalled;
     int historyUnsaved;         /* the history file could not be written: said once */
+    int quitAsked;              /* the question before quitting is open */
     int ended;
 };
 

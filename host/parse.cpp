@@ -3,6 +3,7 @@
 #include "korvutil.h"
 #include "korvfmt.h"
 #include "cmdline.h"
+#include "hostbox.h"
 #include "parse.h"
 
 int ParseCommandLine(const char *typed, CommandRecord *record)
@@ -39,9 +40,11 @@ void FormExportName(const char *word, char *name, size_t size)
 
 void HostMessage(const char *format, ...)
 {
+    char text[KORV_MESSAGE_SIZE];
     va_list args;
 
     va_start(args, format);
-    KorvMessageV("Korvex", MB_OK | MB_ICONEXCLAMATION, format, args);
+    KorvFormatV(text, sizeof text, format, args);
     va_end(args);
+    HostBox_Show(HOSTBOX_NOTE, MB_OK | MB_ICONEXCLAMATION, text);
 }

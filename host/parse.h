@@ -16,8 +16,9 @@ int ParseCommandLine(const char *typed, CommandRecord *record);
  * letter in upper case, cut to size - 1 characters. */
 void FormExportName(const char *word, char *name, size_t size);
 
-/* Shows a formatted text of at most 255 characters with MsgBox: owner the
- * focus window, caption "Korvex", OK with the exclamation icon. */
+/* Shows a formatted text of at most 255 characters with MsgBox: caption
+ * "Korvex", OK with the exclamation icon.  Once the host serves its
+ * window, the box has a thread of its own and this returns at once. */
 void HostMessage(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 #endif

@@ -1,46 +1,66 @@
 #include <windows.h>
+#include <string.h>
 #include <vector>
+#include "korvnames.h"
 #include "korvutil.h"
 #include "running.h"
 
-#include "korvnames.h"
 #define RUNNING_POLL_MS 50
+#define RUNNING_NAME_SIZE 64
 
-struct RunningCommand {
+struct RunningThread {
     HANDLE thread;
     DWORD id;
+    RunningKind kind;
+    char name[RUNNING_NAME_SIZE];
 };
 
-/* Module-wide on purpose: the dispatcher adds to it and the end of the
- * host empties it, both on the host window thread. */
-static std::vector<RunningCommand> running;
+/* Module-wide on purpose: the dispatcher and the host's boxes add to it
+ * and the end of the host empties it, all on the host window thread. */
+static std::vector<RunningThread> running;
 
 /* Forgets the threads that have ended. */
 static void Running_Prune(void)
 {
     size_t kept = 0;
-    for (const RunningCommand &command : running) {
-        if (WaitForSingleObject(command.thread, 0) == WAIT_TIMEOUT)
-            running[kept++] = command;
+    for (const RunningThread &entry : running) {
+        if (WaitForSingleObject(entry.thread, 0) == WAIT_TIMEOUT)
+            running[kept++] = entry;
         else
-            CloseHandle(command.thread);
+            CloseHandle(entry.thread);
     }
     running.resize(kept);
 }
 
-void Running_Add(HANDLE thread, DWORD id)
+void Running_Add(HANDLE thread, DWORD id, const char *name, RunningKind kind)
 {
     Running_Prune();
-    running.push_back({ thread, id });
+    RunningThread entry = { thread, id, kind, "" };
+    lstrcpynA(entry.name, name, sizeof entry.name);
+    running.push_back(entry);
+}
+
+int Running_Commands(void)
+{
+    Running_Prune();
+    int count = 0;
+    for (const RunningThread &entry : running)
+        count += entry.kind == RUNNING_COMMAND;
+    return count;
 }
 
 /* A display box waits for its user; closing it is what the user's Close
- * does, and lets the command finish. */
-static BOOL CALLBACK Running_CloseDisplayBox(HWND window, LPARAM)
+ * does, and lets the command finish (shell then ends what it started).
+ * A message box gets its last button: No, Cancel, or its only OK. */
+static BOOL CALLBACK Running_CloseBox(HWND window, LPARAM)
 {
-    char name[sizeof KORV_DISPLAYBOX_CLASS + 1];
-    if (GetClassNameA(window, name, sizeof name) && lstrcmpA(name, KORV_DISPLAYBOX_CLASS) == 0)
+    char name[32];
+    if (!GetClassNameA(window, name, sizeof name))
+        return TRUE;
+    if (lstrcmpA(name, KORV_DISPLAYBOX_CLASS) == 0)
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (lstrcmpA(name, KORV_MSGBOX_CLASS) == 0)
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     return TRUE;
 }
 
@@ -53,33 +73,52 @@ static void Running_Serve(void)
     }
 }
 
-/* Stops one command and waits for it, until the deadline.  Its boxes are
- * looked for again and again: a command may open its report, or another
- * question, on its way out. */
-static void Running_Stop(const RunningCommand &command, DWORD start, DWORD timeout)
+/* Waits until the threads (all, or only the host's boxes) have ended or
+ * the time is up; with cancel, their boxes are answered as Cancel
+ * answers them, again and again. */
+static void Running_Wait(DWORD timeout, bool cancel, bool boxesOnly)
 {
-    while (GetTickCount() - start < timeout) {
-        UtilsCancelBoxCancelThread(command.id);
-        EnumThreadWindows(command.id, Running_CloseDisplayBox, 0);
-        if (MsgWaitForMultipleObjects(1, &command.thread, FALSE, RUNNING_POLL_MS, QS_ALLINPUT)
-            == WAIT_OBJECT_0)
+    DWORD start = GetTickCount();
+    for (;;) {
+        Running_Prune();
+        HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1];
+        DWORD count = 0;
+        for (const RunningThread &entry : running) {
+            if (boxesOnly && entry.kind != RUNNING_BOX)
+                continue;
+            if (cancel) {
+                UtilsCancelBoxCancelThread(entry.id);
+                EnumThreadWindows(entry.id, Running_CloseBox, 0);
+            }
+            if (count < sizeof handles / sizeof handles[0])
+                handles[count++] = entry.thread;
+        }
+        if (count == 0 || GetTickCount() - start >= timeout)
             return;
+        MsgWaitForMultipleObjects(count, handles, FALSE, RUNNING_POLL_MS, QS_ALLINPUT);
         Running_Serve();
     }
 }
 
-int Running_End(DWORD timeout)
+std::string Running_End(DWORD timeout)
 {
-    /* One command at a time: stopped together, several commands open
-     * their reports at the same moment, and Wine's rich-edit control can
-     * fail an assertion when two threads create one at once. */
-    DWORD start = GetTickCount();
-    for (;;) {
-        Running_Prune();
-        if (running.empty())
-            return 1;
-        if (GetTickCount() - start >= timeout)
-            return 0;
-        Running_Stop(running.front(), start, timeout);
+    /* All at once, in one wait: one command that takes its time must not
+     * use up the time of the others.  Their boxes are looked for again and
+     * again: a command may open its report, or another question, on its
+     * way out. */
+    Running_Wait(timeout, true, false);
+    std::string names;
+    for (const RunningThread &entry : running) {
+        if (entry.kind != RUNNING_COMMAND)
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += entry.name;
     }
+    return names;
+}
+
+void Running_WaitBoxes(DWORD timeout)
+{
+    Running_Wait(timeout, false, true);
 }

@@ -79,7 +79,7 @@ TEST(HostCrash, FaultingCommandsEndOnlyTheirThreadWhileACopyGoesOn)
 
     ASSERT_TRUE(host.Show()) << "the host comes up again";
     host.Enter("libs");
-    HWND box = WaitForWindow(nullptr, "Korvex Libraries", host.thread);
+    HWND box = WaitForWindow(nullptr, "Korvex Libraries");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nhostfault.dll (faulted 4 times)\r\n");
     PressButton(box, "OK");

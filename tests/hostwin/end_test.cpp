@@ -71,3 +71,44 @@ INSTANTIATE_TEST_SUITE_P(Table, HostEnd, testing::Values(
     EndingCase{ "WindowClosed", nullptr },
     EndingCase{ "ExitCommand", "exit -w0" }),
     [](const testing::TestParamInfo<EndingCase> &info) { return std::string(info.param.name); });
+
+/* The user's Close (the window's close button) while commands run: the
+ * host asks first; Yes stops every command at once, names the one that
+ * would not stop, and the host ends all the same. */
+TEST(HostEndAsked, CloseAsksThenStopsAllAndNamesTheOneThatWouldNotStop)
+{
+    HANDLE hold = CreateEventA(NULL, TRUE, FALSE, "KorvexHostTestHold");
+    ResetEvent(hold);
+    HostRun host("korvapi.dll");
+    std::string work = FreshDir("host_end_asked");
+    ASSERT_TRUE(MakeBigFile(work + "\\copied.bin", kBigSize));
+    ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll\n", work));
+    host.Enter("hold");
+    ASSERT_TRUE(host.WaitLog("korvcalc.dll Hold started"));
+    host.Enter("copy copied.bin copy.bin");
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(work + "\\copy.bin") > 0; }));
+
+    PostMessageA(host.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = WaitForMsgBox();
+    ASSERT_NE(question, nullptr);
+    MsgBoxInfo info = ReadMsgBox(question);
+    EXPECT_EQ(info.text, "2 commands are running. Stop them and quit?");
+    EXPECT_EQ(info.buttons, std::vector<std::string>({ "Yes", "No" }));
+    PressButton(question, "No");
+    ASSERT_TRUE(WaitGone(question));
+    EXPECT_EQ(WaitForSingleObject(host.process.hProcess, 500), (DWORD)WAIT_TIMEOUT) << "No keeps the host";
+    EXPECT_GT(FileSize(work + "\\copy.bin"), 0) << "and its commands";
+
+    PostMessageA(host.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    question = WaitForMsgBox();
+    ASSERT_NE(question, nullptr);
+    PressButton(question, "Yes");
+    EXPECT_TRUE(WaitUntil([&] { return FileSize(work + "\\copy.bin") == -1; }))
+        << "the copy stops at once, not after the command that holds on";
+    MsgBoxInfo named = host.AnswerMessage(3 * kTimeout);
+    EXPECT_EQ(named.text, "These commands did not stop and are ended with Korvex: HOLD");
+    EXPECT_EQ(WaitForSingleObject(host.process.hProcess, kTimeout), WAIT_OBJECT_0);
+    EXPECT_EQ(host.Log().find("Hold done"), std::string::npos) << "hold was ended, not finished";
+    SetEvent(hold);
+    CloseHandle(hold);
+}

@@ -52,6 +52,40 @@ TEST(HostHistoryFile, ArrowKeysBringBackTheLastSessionsLines)
     EXPECT_EQ(history.back(), "quiet n7");
 }
 
+/* Closing the host while one of its own boxes is open: the window is
+ * still served, the history keeps its lines and the process ends. */
+struct OpenBoxCase {
+    const char *name;
+    const char *line;
+    const char *caption;            /* of the box the line opens; null: a message box */
+};
+
+static void PrintTo(const OpenBoxCase &c, std::ostream *os) { *os << c.name; }
+
+class HostHistoryOpenBox : public testing::TestWithParam<OpenBoxCase> {};
+
+TEST_P(HostHistoryOpenBox, CloseKeepsTheLinesAndEndsTheHost)
+{
+    const OpenBoxCase &c = GetParam();
+    HostRun host;
+    ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll\n"));
+    host.Enter("quiet 1");
+    host.Enter("dir a");
+    host.Enter(c.line);
+    HWND box = c.caption ? WaitForWindow(nullptr, c.caption) : WaitForMsgBox();
+    ASSERT_NE(box, nullptr);
+    ShowWindow(host.window, SW_HIDE);
+    EXPECT_TRUE(host.Show()) << "the hot key's request is served while the box is open";
+
+    ASSERT_TRUE(host.Close()) << "the host ends while its box is open";
+    EXPECT_EQ(FileLines(), std::vector<std::string>({ c.line, "dir a", "quiet 1" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostHistoryOpenBox, testing::Values(
+    OpenBoxCase{ "LibrariesBox", "libs", "Korvex Libraries" },
+    OpenBoxCase{ "LoadMessage", "load korvgrep.dll", nullptr }),
+    [](const testing::TestParamInfo<OpenBoxCase> &info) { return std::string(info.param.name); });
+
 struct MaskCase {
     const char *name;
     std::string typed;

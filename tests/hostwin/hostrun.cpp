@@ -131,17 +131,25 @@ void HostRun::Enter(const std::string &line)
     SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)"");
     TypeText(edit, line.c_str());
     PressKey(window, VK_RETURN);
-    /* The key is through when the window hides or the host opens another
-     * window (a built-in command's message or list); an empty line shows
-     * neither, so that wait is short. */
+    /* The key is through when the window hides, or (a built-in command,
+     * which keeps the window) the host opens another window (its message
+     * or list, on a thread of its own) or has selected the recorded line
+     * in the box for the next one; an empty line does none of these, so
+     * that wait is short. */
     WaitUntil([&] {
         if (!Visible())
             return true;
-        HWND other = NULL;
-        for (HWND w = NULL; (w = FindWindowExA(NULL, w, NULL, NULL)) != NULL;)
-            if (w != window && IsWindowVisible(w) && GetWindowThreadProcessId(w, NULL) == thread)
-                other = w;
-        return other != NULL && other != window;
+        DWORD selection = (DWORD)SendMessageA(edit, EM_GETSEL, 0, 0);
+        int length = GetWindowTextLengthA(edit);
+        if (length > 0 && LOWORD(selection) == 0 && HIWORD(selection) == length)
+            return true;
+        for (HWND w = NULL; (w = FindWindowExA(NULL, w, NULL, NULL)) != NULL;) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (w != window && IsWindowVisible(w) && pid == process.dwProcessId)
+                return true;
+        }
+        return false;
     }, line.empty() ? 500 : kTimeout);
 }
 

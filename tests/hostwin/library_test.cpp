@@ -133,16 +133,19 @@ INSTANTIATE_TEST_SUITE_P(Table, HostExtensions, testing::Values(
                     std::vector<std::string>(15, "korvcalc.dll") }),
     [](const testing::TestParamInfo<ExtensionsCase> &info) { return std::string(info.param.name); });
 
-TEST(HostBuiltins, LibsWithoutExtensionsSaysSoAndKeepsTheWindowUntilAnswered)
+TEST(HostBuiltins, LibsWithoutExtensionsSaysSoAndKeepsTheWindowWithTheFocusInTheBox)
 {
     HostRun host;
     ASSERT_TRUE(host.Start(""));
     host.Enter("libs");
-    HWND box = WaitForMsgBox(host.thread);
+    HWND box = WaitForMsgBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(host.Visible()) << "a built-in command runs before the window hides";
+    EXPECT_TRUE(host.Visible()) << "a built-in command runs while the window stays up";
     EXPECT_EQ(host.AnswerMessage().text, "There are no additional Korvex libraries loaded.");
-    EXPECT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    HWND edit = FindWindowExA(host.Combo(), NULL, "Edit", NULL);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(host.window) == edit; }))
+        << "the next line goes into the command box";
+    EXPECT_TRUE(host.Visible());
 }
 
 TEST(HostBuiltins, LoadTwiceListsTwiceAndUnloadTakesTheFirst)
@@ -155,7 +158,7 @@ TEST(HostBuiltins, LoadTwiceListsTwiceAndUnloadTakesTheFirst)
     }
 
     host.Enter("libs");
-    HWND box = WaitForWindow(nullptr, "Korvex Libraries", host.thread);
+    HWND box = WaitForWindow(nullptr, "Korvex Libraries");
     ASSERT_NE(box, nullptr) << "the list of libraries opens in a display box";
     EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nkorvcalc.dll\r\nkorvgrep.dll\r\nKORVCALC.DLL\r\n");
     Screenshot("host_libraries", box);
@@ -173,7 +176,7 @@ TEST(HostBuiltins, LoadTwiceListsTwiceAndUnloadTakesTheFirst)
     EXPECT_EQ(host.Log().find("korvcalc.dll freed"), std::string::npos) << "one entry still holds it";
 
     host.Enter("libs");
-    box = WaitForWindow(nullptr, "Korvex Libraries", host.thread);
+    box = WaitForWindow(nullptr, "Korvex Libraries");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nKORVCALC.DLL\r\n");
     PressButton(box, "OK");
