@@ -11,7 +11,10 @@
  * frames and the dispatcher's, is dead by then.
  */
 #include <windows.h>
+#include <signal.h>
 #include "guard.h"
+
+static void Guard_OnAbort(int);
 
 struct GuardFrame {
     EXCEPTION_REGISTRATION_RECORD record;   /* first: the chain points at it */
@@ -46,6 +49,8 @@ extern "C" void Guard_Recover(GuardFrame *frame)
 {
     /* The frames inside the command are gone: the chain goes on after ours. */
     Guard_Tib()->ExceptionList = frame->record.Next;
+    if (frame->fault.code == GUARD_ABORT)
+        Guard_CatchAborts();
     frame->recover(&frame->fault, frame->context);
     ExitThread(frame->fault.code);
 }
@@ -79,4 +84,20 @@ __attribute__((noinline)) DWORD Guard_Run(LPTHREAD_START_ROUTINE proc, void *par
     __asm__ __volatile__("" ::: "memory");
     tib->ExceptionList = frame.record.Next;
     return result;
+}
+
+/* Every module links the one msvcrt, whose abort raises SIGABRT before it
+ * ends the process, and resets the handler before calling it.  The
+ * handler is put back once the thread has recovered, so that an abort
+ * inside that recovery ends the process as before instead of looping.
+ * The exception is continuable: a non-continuable one that the frame
+ * continues is raised again, without end, until the stack overflows. */
+static void Guard_OnAbort(int)
+{
+    RaiseException(GUARD_ABORT, 0, 0, NULL);     /* continuable: the frame moves the thread on */
+}
+
+void Guard_CatchAborts(void)
+{
+    signal(SIGABRT, Guard_OnAbort);
 }

@@ -221,12 +221,21 @@ static void Command_Faulted(const GuardFault *fault, void *context)
     FaultReport *report = (FaultReport *)HeapAlloc(GetProcessHeap(), 0, sizeof *report);
     if (report != NULL) {
         char where[MAX_PATH];
-        Module_NameAt(fault->address, where, sizeof where);
         report->module = start->module;
-        _snprintf(report->text, sizeof report->text,
-                  where[0] ? "Command %s stopped: exception %08lX at address %08lX in %s."
-                           : "Command %s stopped: exception %08lX at address %08lX%s.",
-                  start->name, fault->code, (unsigned long)(ULONG_PTR)fault->address, where);
+        if (fault->code == GUARD_ABORT) {
+            /* Raised in the host's abort handler: the command's library
+             * says more than that address. */
+            Module_NameAt((const void *)start->module, where, sizeof where);
+            _snprintf(report->text, sizeof report->text,
+                      "Command %s stopped: it called abort (a C++ exception that nothing caught, "
+                      "or a failed check) in %s.", start->name, where);
+        } else {
+            Module_NameAt(fault->address, where, sizeof where);
+            _snprintf(report->text, sizeof report->text,
+                      where[0] ? "Command %s stopped: exception %08lX at address %08lX in %s."
+                               : "Command %s stopped: exception %08lX at address %08lX%s.",
+                      start->name, fault->code, (unsigned long)(ULONG_PTR)fault->address, where);
+        }
         report->text[sizeof report->text - 1] = '\0';
         HWND host = UtilsKorvexWnd();
         if (host == NULL || !PostMessageA(host, WM_HOST_FAULT, 0, (LPARAM)report))

@@ -61,6 +61,13 @@ TEST(HostCrash, FaultingCommandsEndOnlyTheirThreadWhileACopyGoesOn)
         EXPECT_EQ(text.substr(text.size() < 18 ? 0 : text.size() - 18), " in hostfault.dll.") << text;
         ASSERT_TRUE(host.Running()) << f.command;
     }
+
+    /* A C++ exception that nothing catches ends in the run-time library's
+     * abort, which the host turns into a fault of the thread. */
+    host.Enter("throw");
+    EXPECT_EQ(host.AnswerMessage().text, "Command THROW stopped: it called abort (a C++ exception "
+                                         "that nothing caught, or a failed check) in hostfault.dll.");
+    ASSERT_TRUE(host.Running()) << "throw";
     EXPECT_TRUE(IsWindow(question)) << "the copy's question is still open";
 
     /* A fault that a frame of the command handles is none of the host's
@@ -81,7 +88,7 @@ TEST(HostCrash, FaultingCommandsEndOnlyTheirThreadWhileACopyGoesOn)
     host.Enter("libs");
     HWND box = WaitForWindow(nullptr, "Korvex Libraries");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nhostfault.dll (faulted 4 times)\r\n");
+    EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nhostfault.dll (faulted 5 times)\r\n");
     PressButton(box, "OK");
     ASSERT_TRUE(WaitGone(box));
     EXPECT_TRUE(host.Close()) << "the host still ends as usual";

@@ -4,6 +4,7 @@
  * table, a variable and an export forwarded to another module, each named
  * like a command.
  */
+#include <stdexcept>
 #include "korvcmd.h"
 #include "eventlog.h"
 
@@ -27,6 +28,15 @@ KORV_COMMAND(Nullwrite)
     int *nowhere = NULL;
     __asm__ __volatile__("" : "+r"(nowhere));     /* the compiler may not see it is null */
     *nowhere = (int)(INT_PTR)record;
+    return 0;
+}
+
+/* throw: a C++ exception that nothing in the library catches. */
+KORV_COMMAND(Throw)
+{
+    EventLog_Write(self, "Throw started");
+    if (record != NULL)
+        throw std::runtime_error("nobody catches this");
     return 0;
 }
 
