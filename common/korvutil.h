@@ -163,6 +163,40 @@ typedef int (WINAPI *UtilsBoxObserver)(void *context, int kind, const char *capt
                                        const char *text, UINT style);
 void WINAPI UtilsSetBoxObserver(UtilsBoxObserver observer, void *context);             /* 230 */
 
+/* Faults (190-193).  A guarded thread's fault (an access violation, a
+ * stack overflow, a division by zero, or an abort: a C++ exception that
+ * nothing caught, a failed check) ends that thread alone.
+ * UtilsCreateThread is CreateThread for the threads a library starts
+ * itself: a fault there is reported to the host as "A thread of
+ * korvxyz.dll stopped: ..." and the thread ends.  UtilsGuardRun runs
+ * proc(parameter) under the frame; on a fault, recover runs on that
+ * thread instead (on a stack of its own above the dead frames) and must
+ * end it.  UtilsGuardProcess (the host, once) makes abort raise
+ * UTILS_FAULT_ABORT and reports a fault on a thread that nothing guards,
+ * ending that thread.  UtilsReportFault posts WM_KORV_FAULT with a
+ * UtilsFaultReport (from the process heap; the host frees it) to the
+ * host window; command is the command word, or NULL for a library's own
+ * thread. */
+#define UTILS_FAULT_ABORT 0xE04B0003u
+#define WM_KORV_FAULT (WM_APP + 1)
+typedef struct UtilsGuardFault {
+    DWORD code;                 /* the exception code, C0000005 and so on */
+    const void *address;        /* where it happened */
+} UtilsGuardFault;
+typedef struct UtilsFaultReport {
+    HMODULE library;            /* whose fault it counts as */
+    char text[256];
+} UtilsFaultReport;
+typedef void (WINAPI *UtilsGuardRecover)(const UtilsGuardFault *fault, void *context);
+DWORD  WINAPI UtilsGuardRun(LPTHREAD_START_ROUTINE proc, void *parameter,
+                            UtilsGuardRecover recover, void *context);                 /* 190 */
+HANDLE WINAPI UtilsCreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack,
+                                LPTHREAD_START_ROUTINE proc, LPVOID parameter,
+                                DWORD flags, LPDWORD id);                              /* 191 */
+void   WINAPI UtilsGuardProcess(void);                                                 /* 192 */
+void   WINAPI UtilsReportFault(const UtilsGuardFault *fault, const char *command,
+                               HMODULE library);                                       /* 193 */
+
 /* Launching (200-201). */
 void WINAPI UtilsLaunch(HWND owner, const char *program, const char *parameters,
                         const char *directory, int showMode, int priority,

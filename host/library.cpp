@@ -15,7 +15,6 @@
 #include "korvutil.h"
 #include "korvfmt.h"
 #include "cmdline.h"
-#include "guard.h"
 #include "hostbox.h"
 #include "libnames.h"
 #include "parse.h"
@@ -52,12 +51,6 @@ struct CommandStart {
     CommandRecord *record;
     HMODULE module;
     char name[COMMAND_NAME_SIZE];   /* the command word, for the report of a fault */
-};
-
-/* What a faulting command thread tells the host window (WM_HOST_FAULT). */
-struct FaultReport {
-    HMODULE module;                 /* the command's library */
-    char text[KORV_MESSAGE_SIZE];
 };
 
 /* Loads a library into the next entry; shows the failure message and
@@ -195,60 +188,21 @@ static const struct {
     { "libs", Builtin_Libraries },
 };
 
-/* The file name of the module that holds the address, or "" outside
- * every module. */
-static void Module_NameAt(const void *address, char *name, DWORD size)
-{
-    HMODULE module = NULL;
-    char path[MAX_PATH];
-    name[0] = '\0';
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
-                            | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            (LPCSTR)address, &module)
-        || GetModuleFileNameA(module, path, sizeof path) == 0)
-        return;
-    path[sizeof path - 1] = '\0';
-    const char *leaf = strrchr(path, '\\');
-    lstrcpynA(name, leaf ? leaf + 1 : path, (int)size);
-}
-
 /* A command faulted: the host window is told (it keeps the count and
  * shows the message), and the thread ends.  The record stays where it is:
  * whether the command had freed it is not known. */
-static void Command_Faulted(const GuardFault *fault, void *context)
+static void WINAPI Command_Faulted(const UtilsGuardFault *fault, void *context)
 {
     const CommandStart *start = (const CommandStart *)context;
-    FaultReport *report = (FaultReport *)HeapAlloc(GetProcessHeap(), 0, sizeof *report);
-    if (report != NULL) {
-        char where[MAX_PATH];
-        report->module = start->module;
-        if (fault->code == GUARD_ABORT) {
-            /* Raised in the host's abort handler: the command's library
-             * says more than that address. */
-            Module_NameAt((const void *)start->module, where, sizeof where);
-            _snprintf(report->text, sizeof report->text,
-                      "Command %s stopped: it called abort (a C++ exception that nothing caught, "
-                      "or a failed check) in %s.", start->name, where);
-        } else {
-            Module_NameAt(fault->address, where, sizeof where);
-            _snprintf(report->text, sizeof report->text,
-                      where[0] ? "Command %s stopped: exception %08lX at address %08lX in %s."
-                               : "Command %s stopped: exception %08lX at address %08lX%s.",
-                      start->name, fault->code, (unsigned long)(ULONG_PTR)fault->address, where);
-        }
-        report->text[sizeof report->text - 1] = '\0';
-        HWND host = UtilsKorvexWnd();
-        if (host == NULL || !PostMessageA(host, WM_HOST_FAULT, 0, (LPARAM)report))
-            HeapFree(GetProcessHeap(), 0, report);
-    }
+    UtilsReportFault(fault, start->name, start->module);
     FreeLibraryAndExitThread(start->module, fault->code);
 }
 
 void ReportFault(LPARAM parameter)
 {
-    FaultReport *report = (FaultReport *)parameter;
+    UtilsFaultReport *report = (UtilsFaultReport *)parameter;
     for (int i = 0; i < table.entryCount; i++)
-        if (table.entries[i].module == report->module)
+        if (table.entries[i].module == report->library)
             table.entries[i].faults++;
     HostMessage("%s", report->text);
     HeapFree(GetProcessHeap(), 0, report);
@@ -261,7 +215,7 @@ static DWORD WINAPI Command_Thread(LPVOID parameter)
 {
     CommandStart start = *(CommandStart *)parameter;
     HeapFree(GetProcessHeap(), 0, parameter);
-    DWORD code = Guard_Run(start.proc, start.record, Command_Faulted, &start);
+    DWORD code = UtilsGuardRun(start.proc, start.record, Command_Faulted, &start);
     FreeLibraryAndExitThread(start.module, code);
     return code;
 }

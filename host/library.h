@@ -8,16 +8,13 @@
 #include <windows.h>
 #include <string>
 
-/* Posted to the host window by a command thread that faulted; the
- * parameter goes to ReportFault. */
-#define WM_HOST_FAULT (WM_APP + 1)
-
 /* Loads the basic library into entry 0 and the extensions named in the
  * settings after it.  Returns 0 (after its message) only when the basic
  * library cannot be loaded. */
 int LoadLibraries(void);
 
-/* A command faulted: counts it against its library and tells the user. */
+/* A guarded thread faulted (WM_KORV_FAULT): counts it against its
+ * library and tells the user. */
 void ReportFault(LPARAM parameter);
 
 /* Takes no more command lines, then ends the running commands as their

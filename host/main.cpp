@@ -5,7 +5,6 @@
 #include <windows.h>
 #include "korvhook.h"
 #include "korvutil.h"
-#include "guard.h"
 #include "history.h"
 #include "hostbox.h"
 #include "hotkey.h"
@@ -49,7 +48,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         return 0;
     }
 
-    Guard_CatchAborts();
+    UtilsGuardProcess();
     static HostWindow host;
     host.module = instance;
     HACCEL accelerators = LoadAcceleratorsA(instance, "KorvexAccel");

@@ -273,7 +273,7 @@ static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LP
     case WM_USER:
         Host_OnShowRequest(host);
         return 0;
-    case WM_HOST_FAULT:
+    case WM_KORV_FAULT:
         ReportFault(lParam);
         return 0;
     case WM_HOST_BOX_DONE:

@@ -50,6 +50,8 @@ TEST(Exports, FixedOrdinalsOfTheHookAndTheUtilityLibrary)
         { "korvutil.dll", "UtilsCopyFile", 169 }, { "korvutil.dll", "UtilsNewFileCreate", 170 },
         { "korvutil.dll", "UtilsNewFileName", 176 }, { "korvutil.dll", "UtilsGetFlag", 180 },
         { "korvutil.dll", "UtilsYield", 185 }, { "korvutil.dll", "UtilsKorvexWnd", 186 },
+        { "korvutil.dll", "UtilsGuardRun", 190 }, { "korvutil.dll", "UtilsCreateThread", 191 },
+        { "korvutil.dll", "UtilsGuardProcess", 192 }, { "korvutil.dll", "UtilsReportFault", 193 },
         { "korvutil.dll", "UtilsLaunch", 200 }, { "korvutil.dll", "UtilsLaunchApp", 201 },
         { "korvutil.dll", "UtilsCheckArgc", 220 }, { "korvutil.dll", "UtilsCheckArgNull", 221 },
     };

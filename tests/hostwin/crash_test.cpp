@@ -68,6 +68,21 @@ TEST(HostCrash, FaultingCommandsEndOnlyTheirThreadWhileACopyGoesOn)
     EXPECT_EQ(host.AnswerMessage().text, "Command THROW stopped: it called abort (a C++ exception "
                                          "that nothing caught, or a failed check) in hostfault.dll.");
     ASSERT_TRUE(host.Running()) << "throw";
+
+    /* A thread that a command starts itself: the guarded start reports it
+     * like a command, and so does the last line of defence for a thread
+     * started with CreateThread; the command goes on. */
+    for (const char *spawn : { "spawn", "spawnraw" }) {
+        host.Enter(spawn);
+        std::string text = host.AnswerMessage().text;
+        std::string start = "A thread of hostfault.dll stopped: exception C0000005 at address ";
+        EXPECT_EQ(text.substr(0, start.size()), start) << text;
+        EXPECT_EQ(text.substr(text.size() < 18 ? 0 : text.size() - 18), " in hostfault.dll.") << text;
+        std::string done = std::string(spawn) + " done";
+        done[0] = (char)toupper(done[0]);
+        EXPECT_TRUE(host.WaitLog("hostfault.dll " + done)) << host.Log();
+        ASSERT_TRUE(host.Running()) << spawn;
+    }
     EXPECT_TRUE(IsWindow(question)) << "the copy's question is still open";
 
     /* A fault that a frame of the command handles is none of the host's
@@ -88,7 +103,7 @@ TEST(HostCrash, FaultingCommandsEndOnlyTheirThreadWhileACopyGoesOn)
     host.Enter("libs");
     HWND box = WaitForWindow(nullptr, "Korvex Libraries");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nhostfault.dll (faulted 5 times)\r\n");
+    EXPECT_EQ(DisplayBoxText(box), "Libraries loaded:\r\nhostfault.dll (faulted 7 times)\r\n");
     PressButton(box, "OK");
     ASSERT_TRUE(WaitGone(box));
     EXPECT_TRUE(host.Close()) << "the host still ends as usual";

@@ -6,6 +6,7 @@
  */
 #include <stdexcept>
 #include "korvcmd.h"
+#include "korvutil.h"
 #include "eventlog.h"
 
 static HMODULE self;
@@ -38,6 +39,41 @@ KORV_COMMAND(Throw)
     if (record != NULL)
         throw std::runtime_error("nobody catches this");
     return 0;
+}
+
+static DWORD WINAPI Hostfault_WriteNull(LPVOID)
+{
+    int *nowhere = NULL;
+    __asm__ __volatile__("" : "+r"(nowhere));
+    *nowhere = 1;
+    return 0;
+}
+
+/* The command waits for its own thread, which faults, and goes on. */
+static DWORD Hostfault_Spawn(HANDLE thread, const char *done)
+{
+    if (thread == NULL)
+        return 1;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EventLog_Write(self, done);
+    return 0;
+}
+
+/* spawn: a thread started the guarded way faults. */
+KORV_COMMAND(Spawn)
+{
+    (void)record;
+    return Hostfault_Spawn(UtilsCreateThread(NULL, 0, Hostfault_WriteNull, NULL, 0, NULL),
+                           "Spawn done");
+}
+
+/* spawnraw: a thread started with CreateThread itself faults. */
+KORV_COMMAND(Spawnraw)
+{
+    (void)record;
+    return Hostfault_Spawn(CreateThread(NULL, 0, Hostfault_WriteNull, NULL, 0, NULL),
+                           "Spawnraw done");
 }
 
 /* divide: an integer division by zero. */
