@@ -49,18 +49,20 @@ int Running_Commands(void)
     return count;
 }
 
-/* A display box waits for its user; closing it is what the user's Close
- * does, and lets the command finish (shell then ends what it started).
- * A message box gets its last button: No, Cancel, or its only OK. */
+/* A box waits for its user; closing it is what the user's Close does, and
+ * lets the command finish: a display box's report ends (shell then ends
+ * what it started), a dialog such as the calculator takes it as Cancel.
+ * A message box, which has no Close, gets its last button: No, Cancel, or
+ * its only OK. */
 static BOOL CALLBACK Running_CloseBox(HWND window, LPARAM)
 {
     char name[32];
-    if (!GetClassNameA(window, name, sizeof name))
+    if (!IsWindowVisible(window) || !GetClassNameA(window, name, sizeof name))
         return TRUE;
-    if (lstrcmpA(name, KORV_DISPLAYBOX_CLASS) == 0)
-        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    else if (lstrcmpA(name, KORV_MSGBOX_CLASS) == 0)
+    if (lstrcmpA(name, KORV_MSGBOX_CLASS) == 0)
         PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    else
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 /* Ending the host while commands run: the commands are stopped as their
  * user's Cancel would stop them, so nothing half-written stays behind. */
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
 #include "hostrun.h"
 
 using namespace korvtest;
@@ -110,5 +112,92 @@ TEST(HostEndAsked, CloseAsksThenStopsAllAndNamesTheOneThatWouldNotStop)
     EXPECT_EQ(WaitForSingleObject(host.process.hProcess, kTimeout), WAIT_OBJECT_0);
     EXPECT_EQ(host.Log().find("Hold done"), std::string::npos) << "hold was ended, not finished";
     SetEvent(hold);
+    CloseHandle(hold);
+}
+
+/* How many processes of the program's file name run. */
+static int ProcessCount(const char *program)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        count += lstrcmpiA(entry.szExeFile, program) == 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
+/* The visible top-level windows of the process. */
+static int WindowCount(DWORD process)
+{
+    int count = 0;
+    for (HWND w = NULL; (w = FindWindowExA(NULL, w, NULL, NULL)) != NULL;) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        count += pid == process && IsWindowVisible(w);
+    }
+    return count;
+}
+
+/* Twenty commands of the real libraries at once (display boxes, shells
+ * with their programs, greps, reconciles, calculators) and four that hold
+ * on, then unload of the library whose commands run, then the user's
+ * Close: every command stops, the programs that shell started end with
+ * it, nothing is named and the host ends. */
+TEST(HostEndAsked, TwentyCommandsAndAnUnloadThenCloseStopsAll)
+{
+    HANDLE hold = CreateEventA(NULL, TRUE, FALSE, "KorvexHostTestHold");
+    ResetEvent(hold);
+    HostRun host("korvapi.dll");
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof path);
+    std::string build = path;
+    build = build.substr(0, build.rfind('\\'));
+    for (const char *file : { "korvrec.dll", "korvgrep.dll", "korvcalc.dll", "korvidle.exe" }) {
+        std::string to = std::string(file) == "korvgrep.dll" ? "realgrep.dll"
+                       : std::string(file) == "korvcalc.dll" ? "realcalc.dll" : file;
+        ASSERT_TRUE(CopyFileA((build + "\\" + file).c_str(), (host.dir + "\\" + to).c_str(), FALSE)) << file;
+    }
+    std::string work = FreshDir("host_end_twenty");
+    ASSERT_TRUE(WriteFileText(work + "\\a.txt", "one line\r\nanother line\r\n"));
+    CreateDirectoryA((work + "\\src").c_str(), NULL);
+    CreateDirectoryA((work + "\\dst").c_str(), NULL);
+    ASSERT_TRUE(WriteFileText(work + "\\src\\b.txt", "b"));
+    int idleBefore = ProcessCount("korvidle.exe");
+    ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvrec.dll,realgrep.dll,realcalc.dll,korvcalc.dll\n", work));
+
+    const char *lines[] = { "dir", "shell korvidle.exe", "grep line a.txt", "reconcile -x -r src dst", "calc" };
+    for (int round = 0; round < 4; round++)
+        for (const char *line : lines)
+            host.Enter(line);
+    EXPECT_TRUE(WaitUntil([&] { return WindowCount(host.process.dwProcessId) >= 20; }, 3 * kTimeout))
+        << "every command has its box open: " << WindowCount(host.process.dwProcessId);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessCount("korvidle.exe") >= idleBefore + 4; }));
+    for (int i = 0; i < 4; i++)
+        host.Enter("hold");
+    EXPECT_TRUE(WaitUntil([&] {
+        std::string log = host.Log();
+        size_t count = 0;
+        for (size_t at = 0; (at = log.find("Hold started", at)) != std::string::npos; at++)
+            count++;
+        return count == 4;
+    }));
+    host.Enter("unload korvcalc.dll");
+    EXPECT_EQ(host.AnswerMessage().text, "Library korvcalc.dll unloaded.");
+    SetEvent(hold);
+    ASSERT_TRUE(host.WaitLog("korvcalc.dll freed")) << "the holds finish in the unloaded library";
+
+    PostMessageA(host.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = WaitForMsgBox();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(ReadMsgBox(question).text, "20 commands are running. Stop them and quit?");
+    PressButton(question, "Yes");
+    EXPECT_EQ(WaitForSingleObject(host.process.hProcess, 2 * kTimeout), WAIT_OBJECT_0)
+        << "no command was left to name: " << ReadMsgBox(WaitForMsgBox(0, 0)).text;
+    EXPECT_TRUE(WaitUntil([&] { return ProcessCount("korvidle.exe") == idleBefore; }))
+        << "the programs that shell started end with it";
     CloseHandle(hold);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include "hostrun.h"
 
 using namespace korvtest;
@@ -124,18 +125,32 @@ HWND HostRun::Combo()
     return GetDlgItem(window, 200);
 }
 
+/* The visible top-level windows of the process. */
+static std::vector<HWND> VisibleWindows(DWORD process)
+{
+    std::vector<HWND> windows;
+    for (HWND w = NULL; (w = FindWindowExA(NULL, w, NULL, NULL)) != NULL;) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == process && IsWindowVisible(w))
+            windows.push_back(w);
+    }
+    return windows;
+}
+
 void HostRun::Enter(const std::string &line)
 {
     Show();
     HWND edit = FindWindowExA(Combo(), NULL, "Edit", NULL);
     SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)"");
     TypeText(edit, line.c_str());
+    std::vector<HWND> before = VisibleWindows(process.dwProcessId);
     PressKey(window, VK_RETURN);
     /* The key is through when the window hides, or (a built-in command,
-     * which keeps the window) the host opens another window (its message
-     * or list, on a thread of its own) or has selected the recorded line
-     * in the box for the next one; an empty line does none of these, so
-     * that wait is short. */
+     * which keeps the window) the host opens a new window (its message or
+     * list, on a thread of its own) or has selected the recorded line in
+     * the box for the next one; an empty line does none of these, so that
+     * wait is short. */
     WaitUntil([&] {
         if (!Visible())
             return true;
@@ -143,12 +158,9 @@ void HostRun::Enter(const std::string &line)
         int length = GetWindowTextLengthA(edit);
         if (length > 0 && LOWORD(selection) == 0 && HIWORD(selection) == length)
             return true;
-        for (HWND w = NULL; (w = FindWindowExA(NULL, w, NULL, NULL)) != NULL;) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (w != window && IsWindowVisible(w) && pid == process.dwProcessId)
+        for (HWND w : VisibleWindows(process.dwProcessId))
+            if (std::find(before.begin(), before.end(), w) == before.end())
                 return true;
-        }
         return false;
     }, line.empty() ? 500 : kTimeout);
 }
