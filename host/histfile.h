@@ -19,11 +19,21 @@
 
 /* The typed line as it may be kept: the argument that a command takes as
  * a password (urlget's and odbc's fourth operand, ftpget's third,
- * netconnect's fourth, after the switches) has its characters replaced by
- * HISTORY_MASK.  expansion is what the command word expands to (the word
- * itself when it has no abbreviation); a password that comes from the
- * expansion is not in the typed line.  ftpget's "." (anonymous) stays. */
+ * netconnect's fourth), found after the switches as the command's own
+ * switch reader finds them, has its characters replaced by HISTORY_MASK,
+ * and so has the user information of every URL (from behind the scheme
+ * to the "@").
+ * A line with more operands than the command takes is masked from the
+ * password's place on.  expansion is what the command word expands to
+ * (the word itself when it has no abbreviation); a password that comes
+ * from the expansion is not in the typed line.  ftpget's "." (anonymous)
+ * stays. */
 std::string History_Mask(const char *typed, const char *expansion);
+
+/* 1 when a secret of the line, read as History_Mask reads it, is the
+ * mask itself: a line brought back from the history that would send the
+ * mask as a password. */
+int History_HoldsMask(const char *typed, const char *expansion);
 
 /* Reads the file's text into lines, newest first.  0 when it is no
  * history: longer than HISTORY_FILE_MAX, more than 64 lines, a line

@@ -107,3 +107,8 @@ void History_Save(HostWindow *host)
         HostMessage("The command history cannot be saved in %s.", path.c_str());
     }
 }
+
+int History_SendsMask(const char *line)
+{
+    return History_HoldsMask(line, History_Expansion(line).c_str());
+}

@@ -15,4 +15,8 @@ void History_Load(HostWindow *host);
 /* Writes the command box's list to the file, passwords masked. */
 void History_Save(HostWindow *host);
 
+/* 1 when the line would send the history's mask as a password: a line
+ * brought back from the file, whose password was never kept. */
+int History_SendsMask(const char *line);
+
 #endif

@@ -78,6 +78,11 @@ static void Host_OnOk(HostWindow *host)
     GetWindowTextA(host->command, text, sizeof text);
     if (text[0] == '\0')
         return;
+    if (History_SendsMask(text)) {
+        HostMessage("The password of this line was not kept in the history (it shows as "
+                    "%s).  Type the password in its place.", HISTORY_MASK);
+        return;
+    }
     int own = DispatchCommand(text);
     Host_RecordHistory(host, text);
     SendMessageA(host->command, CB_SETCURSEL, 0, 0);

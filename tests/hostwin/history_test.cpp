@@ -123,8 +123,28 @@ INSTANTIATE_TEST_SUITE_P(Table, HostHistoryMask, testing::Values(
     MaskCase{ "Odbc", "odbc books \"select * from t\" me s3cret", "odbc books \"select * from t\" me *****" },
     MaskCase{ "Netconnect", "netconnect z: \\\\here\\share me s3cret", "netconnect z: \\\\here\\share me *****" },
     MaskCase{ "AbbreviationWithSwitch", "fg here me s3cret remote.txt", "fg here me ***** remote.txt" },
-    MaskCase{ "AbbreviationWithOperand", "ug out.txt me s3cret", "ug out.txt me *****" }),
+    MaskCase{ "AbbreviationWithOperand", "ug out.txt me s3cret", "ug out.txt me *****" },
+    MaskCase{ "UserInformationOfAUrl", "urlget http://me:s3cret@here/a.txt out.txt",
+              "urlget http://*****@here/a.txt out.txt" }),
     [](const testing::TestParamInfo<MaskCase> &info) { return std::string(info.param.name); });
+
+/* A line brought back from the file, with its password masked, is not
+ * run: the mask would go to the server as the password. */
+TEST(HostHistoryFile, RecalledLineWithTheMaskIsRefusedAndKept)
+{
+    HostRun host;
+    ASSERT_TRUE(WriteFileText(HistoryPath(), "urlget http://here/a.txt out.txt me *****\r\n"));
+    ASSERT_TRUE(host.Start(""));
+    ASSERT_TRUE(host.Show());
+    HWND edit = FindWindowExA(host.Combo(), NULL, "Edit", NULL);
+    ASSERT_EQ(WindowText(edit), "urlget http://here/a.txt out.txt me *****");
+    PressKey(host.window, VK_RETURN);
+    EXPECT_EQ(host.AnswerMessage().text, "The password of this line was not kept in the history (it "
+                                         "shows as *****).  Type the password in its place.");
+    EXPECT_EQ(host.Log().find("Secret"), std::string::npos) << host.Log();
+    EXPECT_TRUE(host.Visible()) << "the line stays in the box to be mended";
+    EXPECT_EQ(WindowText(edit), "urlget http://here/a.txt out.txt me *****");
+}
 
 struct DamagedCase {
     const char *name;

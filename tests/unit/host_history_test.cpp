@@ -28,6 +28,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryMaskTable, testing::Values(
     HistoryMaskCase{ "Odbc dsn \"select 1\" me pw", "Odbc", "Odbc dsn \"select 1\" me *****" },
     HistoryMaskCase{ "netconnect z: \\\\s\\x me pw", "netconnect", "netconnect z: \\\\s\\x me *****" },
     HistoryMaskCase{ "copy a b c d", "copy", "copy a b c d" },
+    /* A lone "-" is urlget's first operand: with five the line is refused,
+     * and everything from the password's place on is kept out. */
+    HistoryMaskCase{ "urlget - http://h/x . alice secret", "urlget", "urlget - http://h/x . ***** *****" },
+    HistoryMaskCase{ "urlget http://h/x o.txt me pw extra", "urlget", "urlget http://h/x o.txt me ***** *****" },
+    /* ftpget takes every leading "-" word as a switch. */
+    HistoryMaskCase{ "ftpget -pgate - h me pw in.txt", "ftpget", "ftpget -pgate - h me ***** in.txt" },
+    /* odbc and netconnect read one switch at most. */
+    HistoryMaskCase{ "odbc -a -b dsn sql pw", "odbc", "odbc -a -b dsn sql *****" },
+    /* The user information of a URL, in any command's line. */
+    HistoryMaskCase{ "urlget http://alice:secret@h/x o.txt", "urlget", "urlget http://*****@h/x o.txt" },
+    HistoryMaskCase{ "notepad ftp://a:b@c@h", "notepad", "notepad ftp://*****@h" },
+    HistoryMaskCase{ "start http://h/a@b", "start", "start http://h/a@b" },
+    HistoryMaskCase{ "urlget \"http://u:p@h/\" o me pw", "urlget", "urlget \"http://*****@h/\" o me *****" },
     /* Through an abbreviation: the operands it holds count. */
     HistoryMaskCase{ "fg h me pw in.txt", "ftpget -pgate", "fg h me ***** in.txt" },
     HistoryMaskCase{ "ug o.txt me pw", "urlget http://h/x", "ug o.txt me *****" },
@@ -72,4 +85,18 @@ TEST(HistoryFile, RefusesWhatNoHistoryHolds)
     };
     for (size_t i = 0; i < sizeof damaged / sizeof damaged[0]; i++)
         EXPECT_EQ(History_Parse(damaged[i].data(), damaged[i].size(), &lines), 0) << i;
+}
+
+TEST(HistoryFile, ALineThatWouldSendTheMaskIsKnown)
+{
+    const struct { const char *typed, *expansion; int holds; } cases[] = {
+        { "urlget http://h/x o.txt me *****", "urlget", 1 },
+        { "urlget http://*****@h/x o.txt", "urlget", 1 },
+        { "ftpget h me ***** in.txt", "ftpget", 1 },
+        { "urlget http://h/x o.txt me pw", "urlget", 0 },
+        { "copy ***** b", "copy", 0 },
+        { "ug *****", "urlget http://h/x o.txt me", 1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(History_HoldsMask(c.typed, c.expansion), c.holds) << c.typed;
 }
