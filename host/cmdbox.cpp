@@ -130,6 +130,41 @@ static int CommandBox_OnTab(HostWindow *host, HWND edit, int backwards)
     return 1;
 }
 
+/* Up and Down walk the history as a shell's do: the list holds the newest
+ * line first, Up goes back in time (from an empty or edited box to the
+ * newest line), Down forward and past the newest to an empty box.  An
+ * open drop-down list keeps its own keys. */
+static int CommandBox_OnArrow(HostWindow *host, HWND edit, int older)
+{
+    HWND combo = host->command;
+    if (SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0))
+        return 0;
+    LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (at >= 0 && SendMessageA(combo, CB_GETLBTEXTLEN, at, 0) <= KORV_TYPED_MAX) {
+        char entry[KORV_TYPED_MAX + 1] = "", shown[KORV_TYPED_MAX + 1] = "";
+        SendMessageA(combo, CB_GETLBTEXT, at, (LPARAM)entry);
+        GetWindowTextA(edit, shown, sizeof shown);
+        if (strcmp(entry, shown) != 0)
+            at = -1;            /* the box holds a line of its own */
+    }
+    LRESULT next = older ? at + 1 : at - 1;
+    if (next >= count) {
+        MessageBeep(0);
+        return 1;
+    }
+    if (next < 0) {
+        if (at >= 0) {
+            SendMessageA(combo, CB_SETCURSEL, (WPARAM)-1, 0);
+            SetWindowTextA(edit, "");
+        }
+        return 1;
+    }
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)next, 0);
+    SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    return 1;
+}
+
 static LRESULT CALLBACK CommandBox_Proc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HostWindow *host = CommandBox_Host(edit);
@@ -143,6 +178,9 @@ static LRESULT CALLBACK CommandBox_Proc(HWND edit, UINT msg, WPARAM wParam, LPAR
             host->tabTaken = 1;
             return 0;
         }
+        if ((wParam == VK_UP || wParam == VK_DOWN) && GetKeyState(VK_MENU) >= 0
+            && CommandBox_OnArrow(host, edit, wParam == VK_UP))
+            return 0;
         break;
     case WM_CHAR:
         /* The character that the completing Tab key gives. */

@@ -67,7 +67,10 @@ void ApplyHostFont(HostWindow *host)
 
 void ChooseHostFont(HostWindow *host)
 {
-    LOGFONTA chosen = Font_Read(13, "MS Sans Serif");
+    /* The dialog opens on the font in use. */
+    LOGFONTA chosen;
+    if (GetObjectA(host->font, sizeof chosen, &chosen) != sizeof chosen)
+        chosen = Font_Read(16, "System");
     CHOOSEFONTA dialog;
     memset(&dialog, 0, sizeof dialog);
     dialog.lStructSize = sizeof dialog;

@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "mainwnd.h"
 
+#define HISTORY_SHOWN 10           /* lines that the open history list shows */
 #define END_NOTE_MS 30000          /* how long the end waits for its last message to be read */
 
 static HostWindow *Host_Of(HWND window)
@@ -43,7 +44,12 @@ static void Host_LayOut(HostWindow *host, int clientWidth)
     const HostLayout &l = host->layout;
     host->buttonGap = (clientWidth - 2 * l.buttonWidth) / 3;
     int buttonTop = l.lineDepth + 2 * l.gap;
-    MoveWindow(host->command, l.gap, l.gap, clientWidth - 2 * l.gap, 3 * l.lineDepth + 2 * l.gap, TRUE);
+    /* The height of a drop-down combo box is the box and its list. */
+    int item = (int)SendMessageA(host->command, CB_GETITEMHEIGHT, 0, 0);
+    if (item <= 0)
+        item = l.lineDepth;
+    MoveWindow(host->command, l.gap, l.gap, clientWidth - 2 * l.gap,
+               l.lineDepth + HISTORY_SHOWN * item + 2 * l.gap, TRUE);
     MoveWindow(host->ok, host->buttonGap, buttonTop, l.buttonWidth, l.lineDepth, TRUE);
     MoveWindow(host->cancel, l.buttonWidth + 2 * host->buttonGap, buttonTop, l.buttonWidth,
                l.lineDepth, TRUE);

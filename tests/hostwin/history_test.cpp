@@ -35,7 +35,8 @@ TEST(HostHistoryFile, ArrowKeysBringBackTheLastSessionsLines)
     HWND edit = FindWindowExA(host.Combo(), NULL, "Edit", NULL);
     EXPECT_EQ(WindowText(edit), "quiet 2") << "the last command stands in the box, as after it ran";
     for (const auto &press : std::vector<std::pair<UINT, std::string>>{
-             { VK_DOWN, "dir a" }, { VK_DOWN, "quiet 1" }, { VK_UP, "dir a" } }) {
+             { VK_UP, "dir a" }, { VK_UP, "quiet 1" }, { VK_DOWN, "dir a" },
+             { VK_DOWN, "quiet 2" }, { VK_DOWN, "" }, { VK_UP, "quiet 2" } }) {
         PressKey(host.window, press.first);
         EXPECT_TRUE(WaitUntil([&] { return WindowText(edit) == press.second; })) << WindowText(edit);
     }
@@ -50,6 +51,18 @@ TEST(HostHistoryFile, ArrowKeysBringBackTheLastSessionsLines)
     ASSERT_EQ(history.size(), 64u);
     EXPECT_EQ(history.front(), "quiet n70");
     EXPECT_EQ(history.back(), "quiet n7");
+
+    /* The open list shows ten lines at least. */
+    ASSERT_TRUE(host.Show());
+    SendMessageA(host.Combo(), CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = WaitForWindow("ComboLBox", nullptr, host.thread);
+    ASSERT_NE(list, nullptr);
+    RECT r;
+    GetClientRect(list, &r);
+    LRESULT item = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(item, 0);
+    EXPECT_GE((r.bottom - r.top) / item, 10) << "lines shown";
+    SendMessageA(host.Combo(), CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 /* Closing the host while one of its own boxes is open: the window is

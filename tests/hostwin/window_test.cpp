@@ -203,6 +203,18 @@ TEST(HostWindow, FontChangeScalesTheWidthWithTheLineHeight)
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     Screenshot("host_window_large_font", host.window);
+
+    /* The dialog opens again on the font in use. */
+    std::string settings = ReadFileText(SettingsPath());
+    size_t at = settings.find("FontFace=");
+    ASSERT_NE(at, std::string::npos) << settings;
+    std::string face = settings.substr(at + 9, settings.find_first_of("\r\n", at) - at - 9);
+    PostMessageA(host.window, WM_SYSCOMMAND, 101, 0);
+    dialog = WaitForWindow("#32770", "Font", host.thread);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, 0x470)), face);
+    PressButton(dialog, "Cancel");
+    ASSERT_TRUE(WaitGone(dialog));
 }
 
 TEST(HostWindow, AboutBoxAndItsInformation)
