@@ -32,9 +32,16 @@ static void Host_TrimWorkingSet(void)
     SetProcessWorkingSetSize(GetCurrentProcess(), (SIZE_T)-1, (SIZE_T)-1);
 }
 
+/* The window hides and the user is back where the hot key found them.
+ * The command's windows, and the programs it starts, may take the
+ * foreground from there: the host hands on its right to it. */
 void HostWindow_Hide(HostWindow *host)
 {
+    AllowSetForegroundWindow(ASFW_ANY);
     ShowWindow(host->window, SW_HIDE);
+    if (host->previous != NULL && IsWindow(host->previous) && IsWindowVisible(host->previous))
+        SetForegroundWindow(host->previous);
+    host->previous = NULL;
     Host_TrimWorkingSet();
 }
 
@@ -183,6 +190,11 @@ static int Host_OnSysCommand(HostWindow *host, WPARAM command)
 /* The hook's request, or a second start: up, on top and in front. */
 static void Host_OnShowRequest(HostWindow *host)
 {
+    HWND front = GetForegroundWindow();
+    DWORD process = 0;
+    GetWindowThreadProcessId(front, &process);
+    if (front != NULL && process != GetCurrentProcessId())
+        host->previous = front;
     ShowWindow(host->window, SW_RESTORE);
     BringWindowToTop(host->window);
     SetForegroundWindow(host->window);

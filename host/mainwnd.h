@@ -25,6 +25,7 @@ struct HostWindow {
     int hookInstalled;
     int historyUnsaved;         /* the history file could not be written: said once */
     int quitAsked;              /* the question before quitting is open */
+    HWND previous;              /* the window in front when the hot key came */
     int ended;
 };
 

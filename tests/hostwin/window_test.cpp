@@ -85,6 +85,55 @@ TEST(HostWindow, EscapeEmptiesTheBoxAndMinimiseHides)
     EXPECT_FALSE(IsIconic(host.window)) << "hidden, not minimised";
 }
 
+struct FocusCase {
+    const char *name;
+    const char *line;               /* run from the box; null: Esc */
+};
+
+static void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.name; }
+
+class HostFocus : public testing::TestWithParam<FocusCase> {};
+
+/* A program of the user's is in front when the hot key comes; when the
+ * window hides again, that program has the foreground back. */
+TEST_P(HostFocus, ReturnsToTheWindowThatWasInFront)
+{
+    const FocusCase &c = GetParam();
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    HWND other = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 40, 40, 300, 200, NULL, NULL, NULL, NULL);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitUntil([&] { Pump(); return GetForegroundWindow() == other; }));
+
+    ASSERT_TRUE(host.Show());
+    EXPECT_TRUE(WaitUntil([&] { Pump(); return GetForegroundWindow() == host.window; }));
+    /* A window that came up meanwhile without taking the focus lies
+     * between them: the window below the host is not the one that was in
+     * front. */
+    HWND between = CreateWindowExA(0, "STATIC", "Between", WS_OVERLAPPEDWINDOW, 80, 80, 300, 200,
+                                   NULL, NULL, NULL, NULL);
+    ASSERT_NE(between, nullptr);
+    SetWindowPos(between, host.window, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (c.line) {
+        host.Enter(c.line);
+    } else {
+        PressKey(host.window, VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { Pump(); return GetForegroundWindow() == other; }))
+        << "in front: " << WindowText(GetForegroundWindow());
+    DestroyWindow(between);
+    DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostFocus, testing::Values(
+    FocusCase{ "AfterACommand", "quiet 1" },
+    FocusCase{ "AfterEscape", nullptr }),
+    [](const testing::TestParamInfo<FocusCase> &info) { return std::string(info.param.name); });
+
 TEST(HostWindow, ShownWindowHasItsControlsAndTheCurrentDirectory)
 {
     HostRun host;
