@@ -188,6 +188,12 @@ static LRESULT CALLBACK CommandBox_Proc(HWND edit, UINT msg, WPARAM wParam, LPAR
             host->tabTaken = 0;
             return 0;
         }
+        /* Ctrl+A selects the line, as in other edit fields (Wine's field
+         * copies with Ctrl+C itself but selects nothing with Ctrl+A). */
+        if (wParam == 1) {
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            return 0;
+        }
         break;
     }
     return CallWindowProcA(host->editProc, edit, msg, wParam, lParam);

@@ -96,3 +96,33 @@ INSTANTIATE_TEST_SUITE_P(Table, HostPaste, testing::Values(
     PasteCase{ "LongPasteIntoAnEmptyBox", "", DirLine(600), "", true },
     PasteCase{ "OnlyTheFirstLineCounts", "dir ", "first\r\n" + std::string(600, 's'), "dir first", false }),
     [](const testing::TestParamInfo<PasteCase> &info) { return std::string(info.param.name); });
+
+/* The clipboard's text, or "" when it holds none. */
+static std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(NULL))
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char *chars = data ? (const char *)GlobalLock(data) : NULL;
+    if (chars) {
+        text = chars;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+/* Ctrl+A and Ctrl+C pressed on the X display: the whole line goes to the
+ * real clipboard. */
+TEST(HostLine, CtrlASelectsTheLineAndCtrlCCopiesIt)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    ASSERT_TRUE(host.Show());
+    ASSERT_TRUE(SetClipboardText("nothing yet"));
+    TypeText(Edit(host), "dir c:\\some files");
+    ASSERT_TRUE(host.PressXKeys("ctrl+a ctrl+c"));
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "dir c:\\some files"; })) << ClipboardText();
+    EXPECT_EQ(WindowText(Edit(host)), "dir c:\\some files") << "copying leaves the line";
+}
