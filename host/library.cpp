@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <string.h>
 #include <string>
+#include <algorithm>
+#include <vector>
 #include "korvutil.h"
 #include "korvfmt.h"
 #include "cmdline.h"
@@ -315,6 +317,80 @@ static const char *Launch_Parameters(const char *typed, const CommandRecord *rec
     return rest;
 }
 
+/* 1 when the launcher would find a program of that name. */
+static int Launch_ProgramExists(const char *program)
+{
+    char path[MAX_PATH];
+    DWORD length = SearchPathA(NULL, program, ".exe", sizeof path, path, NULL);
+    return length > 0 && length < sizeof path;
+}
+
+/* 1 when a table entry has the file name. */
+static int Library_IsLoaded(const char *file)
+{
+    for (int i = 0; i < table.entryCount; i++)
+        if (lstrcmpiA(table.entries[i].fileName, file) == 0)
+            return 1;
+    return 0;
+}
+
+/* 1 when the library file has a command export of that name.  It is
+ * mapped without being started: its entry point never runs. */
+static int Library_FileOffers(const char *path, const char *name)
+{
+    HMODULE module = LoadLibraryExA(path, NULL, DONT_RESOLVE_DLL_REFERENCES);
+    if (module == NULL)
+        return 0;
+    int offers = Command_Find(module, name) != NULL;
+    FreeLibrary(module);
+    return offers;
+}
+
+/* The library that offers the command although it is not loaded: one of
+ * the Extensions list, or else one beside the host (in the order of their
+ * names).  Returns 0 when none does. */
+static int Library_Offering(const char *name, char *library, size_t size)
+{
+    char list[EXTENSIONS_SIZE], entry[LIBRARY_NAME_SIZE];
+    int fits;
+    GetPrivateProfileStringA("Extensions", "Extensions", "", list, sizeof list, KORVEX_INI);
+    for (const char *next = Extensions_Next(list, entry, sizeof entry, &fits); next != NULL;
+         next = Extensions_Next(next, entry, sizeof entry, &fits)) {
+        if (fits && !Library_IsLoaded(entry) && Library_FileOffers(entry, name)) {
+            lstrcpynA(library, entry, (int)size);
+            return 1;
+        }
+    }
+
+    char pattern[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, pattern, sizeof pattern);
+    char *leaf = length > 0 && length < sizeof pattern ? strrchr(pattern, '\\') : NULL;
+    if (leaf == NULL || (size_t)(leaf + 7 - pattern) > sizeof pattern)
+        return 0;
+    lstrcpyA(leaf + 1, "*.dll");
+    std::vector<std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(pattern, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.push_back(found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(files.begin(), files.end(),
+              [](const std::string &a, const std::string &b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
+    for (const std::string &file : files) {
+        leaf[1] = '\0';
+        std::string path = std::string(pattern) + file;
+        if (!Library_IsLoaded(file.c_str()) && Library_FileOffers(path.c_str(), name)) {
+            lstrcpynA(library, file.c_str(), (int)size);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int DispatchCommand(const char *typed)
 {
     if (!table.ready)
@@ -348,6 +424,14 @@ int DispatchCommand(const char *typed)
         }
     }
 
+    char offering[LIBRARY_NAME_SIZE];
+    if (Dispatch_IsCommandName(name) && !Launch_ProgramExists(record->argv[0])
+        && Library_Offering(name, offering, sizeof offering)) {
+        HostMessage("%s is a command of %s, which is not loaded.  Type \"load %s\" to use it.",
+                    record->argv[0], offering, offering);
+        Library_FreeRecord(record);
+        return 0;
+    }
     char directory[MAX_PATH];
     Launch_Directory(record->argv[0], directory, sizeof directory);
     UtilsLaunchApp(record->argv[0], Launch_Parameters(typed, record), directory, 0, 0, 0);

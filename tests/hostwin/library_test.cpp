@@ -287,6 +287,23 @@ TEST(HostDispatch, UnknownWordIsLaunchedInTheDirectoryOfItsPath)
     EXPECT_NE(log.find("args [one  two]"), std::string::npos) << log;
 }
 
+/* A word that no loaded library knows and no program answers to, but a
+ * library beside the host offers: the message says which to load, and
+ * nothing of that library runs. */
+TEST(HostDispatch, UnknownWordNamesTheLibraryBesideTheHostThatHasIt)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    host.Enter("nullwrite");
+    EXPECT_EQ(host.AnswerMessage().text, "nullwrite is a command of hostfault.dll, which is not "
+                                         "loaded.  Type \"load hostfault.dll\" to use it.");
+    EXPECT_EQ(host.Log().find("hostfault.dll"), std::string::npos) << "its entry point never ran";
+    host.Enter("load hostfault.dll");
+    EXPECT_EQ(host.AnswerMessage().text, "Library hostfault.dll loaded.");
+    host.Enter("nosuchword");
+    EXPECT_EQ(host.AnswerMessage().text.substr(0, 26), "Error launching nosuchword") << "as before";
+}
+
 TEST(HostDispatch, UnloadWhileACommandRunsKeepsItsCodeUntilItReturns)
 {
     HANDLE hold = CreateEventA(NULL, TRUE, FALSE, "KorvexHostTestHold");
