@@ -98,7 +98,7 @@ void History_Save(HostWindow *host)
             continue;
         char line[KORV_TYPED_MAX + 1];
         SendMessageA(host->command, CB_GETLBTEXT, i, (LPARAM)line);
-        lines.push_back(History_Mask(line, History_Expansion(line).c_str()));
+        lines.push_back(History_Masked(line));
     }
     std::string path = History_Path();
     if (!History_Write(path, History_Format(lines)) && !host->historyUnsaved) {
@@ -111,4 +111,9 @@ void History_Save(HostWindow *host)
 int History_SendsMask(const char *line)
 {
     return History_HoldsMask(line, History_Expansion(line).c_str());
+}
+
+std::string History_Masked(const char *line)
+{
+    return History_Mask(line, History_Expansion(line).c_str());
 }

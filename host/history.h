@@ -5,6 +5,7 @@
 #ifndef HISTORY_H
 #define HISTORY_H
 
+#include <string>
 #include "mainwnd.h"
 
 /* Fills the command box's list from the file, the newest line in the box
@@ -14,6 +15,9 @@ void History_Load(HostWindow *host);
 
 /* Writes the command box's list to the file, passwords masked. */
 void History_Save(HostWindow *host);
+
+/* The line as the history keeps it, passwords masked. */
+std::string History_Masked(const char *line);
 
 /* 1 when the line would send the history's mask as a password: a line
  * brought back from the file, whose password was never kept. */

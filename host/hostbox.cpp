@@ -70,7 +70,7 @@ static int HostBox_Start(HostBoxPurpose purpose, UINT style, const char *title, 
         HeapFree(GetProcessHeap(), 0, job);
         return 0;
     }
-    Running_Add(thread, id, HOSTBOX_CAPTION, RUNNING_BOX);
+    Running_Add(thread, id, HOSTBOX_CAPTION, RUNNING_BOX, "", "");
     return 1;
 }
 

@@ -10,13 +10,17 @@
  * commands still running and wait for them.
  */
 #include <windows.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <algorithm>
 #include <vector>
 #include "korvutil.h"
 #include "korvfmt.h"
+#include "korvcmd.h"
 #include "cmdline.h"
+#include "history.h"
 #include "hostbox.h"
 #include "libnames.h"
 #include "parse.h"
@@ -180,6 +184,32 @@ static void Builtin_Libraries(CommandRecord *record)
     Library_FreeRecord(record);
 }
 
+/* jobs: the running commands in a display box. */
+static void Builtin_Jobs(CommandRecord *record)
+{
+    std::string list = Running_List();
+    if (list.empty())
+        HostMessage("No commands are running.");
+    else
+        HostBox_List("Korvex Jobs", ("Number  Time  CPU  Library  Line\r\n" + list).c_str());
+    Library_FreeRecord(record);
+}
+
+/* stop <number>: stops that command as its Cancel would. */
+static void Builtin_Stop(CommandRecord *record)
+{
+    char *end = NULL;
+    long number = record->argc == 2 ? strtol(record->argv[1], &end, 10) : 0;
+    if (record->argc != 2 || end == record->argv[1] || *end != '\0' || number <= 0
+        || number > INT_MAX)
+        HostMessage("Syntax: stop <number>  (the number that jobs shows)");
+    else if (!Running_Stop((int)number))
+        HostMessage("There is no command %ld running.", number);
+    else
+        SetTimer(UtilsKorvexWnd(), RUNNING_TIMER, RUNNING_TIMER_MS, NULL);
+    Library_FreeRecord(record);
+}
+
 static const struct {
     const char *name;
     void (*run)(CommandRecord *record);
@@ -188,6 +218,8 @@ static const struct {
     { "unload", Builtin_Unload },
     { "libraries", Builtin_Libraries },
     { "libs", Builtin_Libraries },
+    { "jobs", Builtin_Jobs },
+    { "stop", Builtin_Stop },
 };
 
 /* A command faulted: the host window is told (it keeps the count and
@@ -272,7 +304,8 @@ static CommandProc Command_Find(HMODULE module, const char *name)
 /* Starts the command on a thread of its own, which owns the record from
  * then on.  Returns 0 (after its message, with the record freed) when no
  * thread could be started. */
-static int Command_Start(CommandProc proc, CommandRecord *record)
+static int Command_Start(CommandProc proc, CommandRecord *record, const char *typed,
+                         const char *library)
 {
     CommandStart *start = (CommandStart *)HeapAlloc(GetProcessHeap(), 0, sizeof *start);
     HMODULE module = NULL;
@@ -288,7 +321,7 @@ static int Command_Start(CommandProc proc, CommandRecord *record)
         DWORD id;
         HANDLE thread = CreateThread(NULL, 0, Command_Thread, start, 0, &id);
         if (thread != NULL) {
-            Running_Add(thread, id, name, RUNNING_COMMAND);
+            Running_Add(thread, id, name, RUNNING_COMMAND, History_Masked(typed).c_str(), library);
             return 1;
         }
         FreeLibrary(module);
@@ -418,7 +451,7 @@ int DispatchCommand(const char *typed)
         for (int i = 0; i < table.entryCount; i++) {
             CommandProc proc = Command_Find(table.entries[i].module, name);
             if (proc != NULL) {
-                Command_Start(proc, record);
+                Command_Start(proc, record, typed, table.entries[i].fileName);
                 return 0;
             }
         }

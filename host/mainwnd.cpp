@@ -299,6 +299,10 @@ static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LP
     case WM_KORV_FAULT:
         ReportFault(lParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == RUNNING_TIMER && !Running_Tick())
+            KillTimer(window, RUNNING_TIMER);
+        return 0;
     case WM_HOST_BOX_DONE:
         Host_OnBoxDone(host, (int)wParam, (HostBoxPurpose)lParam);
         return 0;

@@ -15,8 +15,26 @@ enum RunningKind {
 };
 
 /* Keeps the thread (its handle now belongs to the list) under the name
- * that a report of it uses. */
-void Running_Add(HANDLE thread, DWORD id, const char *name, RunningKind kind);
+ * that a report of it uses; a command gets the next job number, and the
+ * line (passwords masked) and library that jobs shows. */
+void Running_Add(HANDLE thread, DWORD id, const char *name, RunningKind kind, const char *line,
+                 const char *library);
+
+/* One line per running command: number, seconds since it started, its
+ * thread's processor time, library and line.  Empty when none runs. */
+std::string Running_List(void);
+
+/* Stops command number as its Cancel would; 1 when it runs.  Running_Tick
+ * goes on with it and says so when it has not ended after 10 seconds. */
+int Running_Stop(int number);
+
+#define RUNNING_TIMER 1             /* the host window's timer while stops are pending */
+#define RUNNING_TIMER_MS 250
+
+/* Called while stops are pending (a timer of the host window): answers
+ * the boxes that the stopped commands open on their way out, and tells
+ * of any that has not ended in time.  Returns 1 while any is pending. */
+int Running_Tick(void);
 
 /* How many commands are still running (the host's boxes not counted). */
 int Running_Commands(void);

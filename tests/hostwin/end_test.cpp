@@ -201,3 +201,56 @@ TEST(HostEndAsked, TwentyCommandsAndAnUnloadThenCloseStopsAll)
         << "the programs that shell started end with it";
     CloseHandle(hold);
 }
+
+/* jobs lists what runs; stop N stops one command as its Cancel would, and
+ * says so when it has not ended after 10 seconds. */
+TEST(HostJobs, ListAndStopOneCommand)
+{
+    HANDLE hold = CreateEventA(NULL, TRUE, FALSE, "KorvexHostTestHold");
+    ResetEvent(hold);
+    HostRun host("korvapi.dll");
+    std::string work = FreshDir("host_jobs");
+    ASSERT_TRUE(MakeBigFile(work + "\\copied.bin", kBigSize));
+    ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll\n", work));
+    host.Enter("jobs");
+    EXPECT_EQ(host.AnswerMessage().text, "No commands are running.");
+
+    host.Enter("hold");
+    ASSERT_TRUE(host.WaitLog("korvcalc.dll Hold started"));
+    host.Enter("copy copied.bin copy.bin");
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(work + "\\copy.bin") > 0; }));
+    host.Enter("jobs");
+    HWND box = WaitForWindow(nullptr, "Korvex Jobs");
+    ASSERT_NE(box, nullptr);
+    std::string text = DisplayBoxText(box);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    ASSERT_EQ(lines.size(), 3u) << text;
+    EXPECT_EQ(lines[0], "Number  Time  CPU  Library  Line");
+    EXPECT_EQ(lines[1].substr(0, 3), "1  ") << lines[1];
+    EXPECT_NE(lines[1].find(" s  CPU "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 18), "korvcalc.dll  hold") << lines[1];
+    EXPECT_EQ(lines[2].substr(0, 3), "2  ") << lines[2];
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 37), "korvapi.dll  copy copied.bin copy.bin") << lines[2];
+    Screenshot("host_jobs", box);
+    PressButton(box, "OK");
+    ASSERT_TRUE(WaitGone(box));
+
+    host.Enter("stop 2");
+    EXPECT_TRUE(WaitUntil([&] { return FileSize(work + "\\copy.bin") == -1; })) << "the copy stops";
+    EXPECT_EQ(FileSize(work + "\\copied.bin"), kBigSize);
+    host.Enter("stop 7");
+    EXPECT_EQ(host.AnswerMessage().text, "There is no command 7 running.");
+    host.Enter("stop two");
+    EXPECT_EQ(host.AnswerMessage().text, "Syntax: stop <number>  (the number that jobs shows)");
+    host.Enter("stop 1");
+    EXPECT_EQ(host.AnswerMessage(2 * kTimeout).text, "Command 1 (HOLD) did not stop within 10 seconds.");
+    SetEvent(hold);
+    ASSERT_TRUE(host.WaitLog("Hold done"));
+    EXPECT_TRUE(host.Close());
+    CloseHandle(hold);
+}
