@@ -17,7 +17,8 @@
 
 enum HostBoxPurpose {
     HOSTBOX_NOTE,               /* a message: nothing follows */
-    HOSTBOX_QUIT                /* the question before quitting: Yes ends the host */
+    HOSTBOX_QUIT,               /* the question before quitting: Yes ends the host */
+    HOSTBOX_HOTKEY              /* the hot key is held elsewhere: Yes opens the dialog */
 };
 
 /* From now on the host's boxes are shown on threads of their own and

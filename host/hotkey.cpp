@@ -5,12 +5,17 @@
  * section.  Host window thread only.
  */
 #include <windows.h>
+#include <string>
+#include "korvfmt.h"
 #include "korvhook.h"
+#include "hostbox.h"
 #include "keyname.h"
 #include "parse.h"
 #include "resource.h"
 #include "settings.h"
 #include "hotkey.h"
+
+#define HOTKEY_PROBE_ID 1           /* the id of the system hot key that is tried */
 
 struct KeyEntry {
     char keyName[KEYNAME_SIZE];
@@ -107,6 +112,53 @@ static INT_PTR CALLBACK HotKeyBox_Proc(HWND dialog, UINT msg, WPARAM wParam, LPA
     return FALSE;
 }
 
+/* The combination as the user reads it: "Ctrl+Alt+Space". */
+static std::string HotKey_Name(const HotKeyChoice &choice)
+{
+    std::string name;
+    if (choice.withControl)
+        name += "Ctrl+";
+    if (choice.withShift)
+        name += "Shift+";
+    if (choice.withAlt)
+        name += "Alt+";
+    for (int i = 0; i < KEYNAME_COUNT; i++) {
+        if (hotKeys.keyTable[i].keyCode != choice.hotKey)
+            continue;
+        std::string key = hotKeys.keyTable[i].keyName;
+        key.erase(key.find_last_not_of(' ') + 1);
+        return name + key;
+    }
+    char code[16];
+    _snprintf(code, sizeof code, "key %u", choice.hotKey);
+    code[sizeof code - 1] = '\0';
+    return name + code;
+}
+
+/* 0 when another program holds the combination as its system hot key: a
+ * RegisterHotKey attempt answers that, and is taken back at once. */
+static int HotKey_IsFree(HWND window, const HotKeyChoice &choice)
+{
+    UINT modifiers = (choice.withControl ? MOD_CONTROL : 0) | (choice.withShift ? MOD_SHIFT : 0)
+                     | (choice.withAlt ? MOD_ALT : 0);
+    if (RegisterHotKey(window, HOTKEY_PROBE_ID, modifiers, choice.hotKey)) {
+        UnregisterHotKey(window, HOTKEY_PROBE_ID);
+        return 1;
+    }
+    return GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
+void CheckHotKey(HWND window)
+{
+    if (HotKey_IsFree(window, hotKeys.current))
+        return;
+    char text[KORV_MESSAGE_SIZE];
+    _snprintf(text, sizeof text, "Another program holds the hot key %s, so it may not bring Korvex "
+              "up.  Choose another hot key now?", HotKey_Name(hotKeys.current).c_str());
+    text[sizeof text - 1] = '\0';
+    HostBox_Show(HOSTBOX_HOTKEY, MB_YESNO | MB_ICONEXCLAMATION, text);
+}
+
 void ChooseHotKey(HWND owner)
 {
     HotKeyChoice choice = hotKeys.current;
@@ -118,4 +170,5 @@ void ChooseHotKey(HWND owner)
     Settings_WriteInt("Korvex", "Shift", hotKeys.current.withShift);
     Settings_WriteInt("Korvex", "Alt", hotKeys.current.withAlt);
     HotKey_Apply(hotKeys.current);
+    CheckHotKey(owner);
 }

@@ -13,4 +13,8 @@ int LoadHotKeyTable(HINSTANCE module);
  * in the settings and applies it at once. */
 void ChooseHotKey(HWND owner);
 
+/* When another program holds the chosen combination, says so, naming it,
+ * and offers the hot-key dialog (HOSTBOX_HOTKEY). */
+void CheckHotKey(HWND window);
+
 #endif

@@ -124,19 +124,6 @@ static void Host_OnCloseRequest(HostWindow *host)
     host->quitAsked = HostBox_Show(HOSTBOX_QUIT, MB_YESNO | MB_ICONQUESTION, question);
 }
 
-/* One of the host's boxes was answered.  After a message of the host's
- * own commands the command box has the focus again. */
-static void Host_OnBoxDone(HostWindow *host, int answer, HostBoxPurpose purpose)
-{
-    if (purpose == HOSTBOX_QUIT) {
-        host->quitAsked = 0;
-        if (answer == IDYES)
-            HostWindow_End(host);
-    } else if (!host->ended && IsWindowVisible(host->window)) {
-        SetForegroundWindow(host->window);
-        SetFocus(host->command);
-    }
-}
 
 static void Host_OnCommand(HostWindow *host, int id)
 {
@@ -198,6 +185,28 @@ static void Host_OnShowRequest(HostWindow *host)
     ShowWindow(host->window, SW_RESTORE);
     BringWindowToTop(host->window);
     SetForegroundWindow(host->window);
+}
+
+/* One of the host's boxes was answered: Yes to the question before
+ * quitting ends the host, Yes to the held hot key opens the dialog, and
+ * after a message of the host's own commands the command box has the
+ * focus again. */
+static void Host_OnBoxDone(HostWindow *host, int answer, HostBoxPurpose purpose)
+{
+    if (purpose == HOSTBOX_QUIT) {
+        host->quitAsked = 0;
+        if (answer == IDYES)
+            HostWindow_End(host);
+    } else if (purpose == HOSTBOX_HOTKEY) {
+        if (answer == IDYES && !host->ended) {
+            Host_OnShowRequest(host);
+            ChooseHotKey(host->window);
+            Host_AfterDialog(host);
+        }
+    } else if (!host->ended && IsWindowVisible(host->window)) {
+        SetForegroundWindow(host->window);
+        SetFocus(host->command);
+    }
 }
 
 static void Host_OnPaint(HostWindow *host)

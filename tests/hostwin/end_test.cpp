@@ -77,18 +77,25 @@ INSTANTIATE_TEST_SUITE_P(Table, HostEnd, testing::Values(
 /* The user's Close (the window's close button) while commands run: the
  * host asks first; Yes stops every command at once, names the one that
  * would not stop, and the host ends all the same. */
-TEST(HostEndAsked, CloseAsksThenStopsAllAndNamesTheOneThatWouldNotStop)
+/* Starts the host with two commands: hold, which holds on until the event
+ * is set whatever is pressed, and a copy of a big file under way. */
+static void StartHoldAndCopy(HostRun &host, const std::string &work)
 {
-    HANDLE hold = CreateEventA(NULL, TRUE, FALSE, "KorvexHostTestHold");
-    ResetEvent(hold);
-    HostRun host("korvapi.dll");
-    std::string work = FreshDir("host_end_asked");
     ASSERT_TRUE(MakeBigFile(work + "\\copied.bin", kBigSize));
     ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll\n", work));
     host.Enter("hold");
     ASSERT_TRUE(host.WaitLog("korvcalc.dll Hold started"));
     host.Enter("copy copied.bin copy.bin");
     ASSERT_TRUE(WaitUntil([&] { return FileSize(work + "\\copy.bin") > 0; }));
+}
+
+TEST(HostEndAsked, CloseAsksThenStopsAllAndNamesTheOneThatWouldNotStop)
+{
+    HANDLE hold = CreateEventA(NULL, TRUE, FALSE, "KorvexHostTestHold");
+    ResetEvent(hold);
+    HostRun host("korvapi.dll");
+    std::string work = FreshDir("host_end_asked");
+    ASSERT_NO_FATAL_FAILURE(StartHoldAndCopy(host, work));
 
     PostMessageA(host.window, WM_SYSCOMMAND, SC_CLOSE, 0);
     HWND question = WaitForMsgBox();
@@ -210,15 +217,7 @@ TEST(HostJobs, ListAndStopOneCommand)
     ResetEvent(hold);
     HostRun host("korvapi.dll");
     std::string work = FreshDir("host_jobs");
-    ASSERT_TRUE(MakeBigFile(work + "\\copied.bin", kBigSize));
-    ASSERT_TRUE(host.Start("[Extensions]\nExtensions=korvcalc.dll\n", work));
-    host.Enter("jobs");
-    EXPECT_EQ(host.AnswerMessage().text, "No commands are running.");
-
-    host.Enter("hold");
-    ASSERT_TRUE(host.WaitLog("korvcalc.dll Hold started"));
-    host.Enter("copy copied.bin copy.bin");
-    ASSERT_TRUE(WaitUntil([&] { return FileSize(work + "\\copy.bin") > 0; }));
+    ASSERT_NO_FATAL_FAILURE(StartHoldAndCopy(host, work));
     host.Enter("jobs");
     HWND box = WaitForWindow(nullptr, "Korvex Jobs");
     ASSERT_NE(box, nullptr);
@@ -251,6 +250,8 @@ TEST(HostJobs, ListAndStopOneCommand)
     EXPECT_EQ(host.AnswerMessage(2 * kTimeout).text, "Command 1 (HOLD) did not stop within 10 seconds.");
     SetEvent(hold);
     ASSERT_TRUE(host.WaitLog("Hold done"));
+    host.Enter("jobs");
+    EXPECT_EQ(host.AnswerMessage().text, "No commands are running.");
     EXPECT_TRUE(host.Close());
     CloseHandle(hold);
 }

@@ -142,6 +142,10 @@ void HostRun::Enter(const std::string &line)
 {
     Show();
     HWND edit = FindWindowExA(Combo(), NULL, "Edit", NULL);
+    /* The combo box selects its whole text when it gets the focus, which
+     * may come after the window shows: typed before, a first character
+     * would be replaced by the second. */
+    WaitUntil([&] { return FocusOf(window) == edit; }, 2000);
     SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)"");
     TypeText(edit, line.c_str());
     std::vector<HWND> before = VisibleWindows(process.dwProcessId);

@@ -235,3 +235,30 @@ TEST(HostHotKey, KilledHostLetsTheKeyPass)
     ASSERT_TRUE(target.Press("ctrl+alt+space"));
     EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; }));
 }
+
+/* Another program holds the combination as its system hot key when Korvex
+ * starts: Korvex says so, naming it, and its dialog chooses another key,
+ * which then works. */
+TEST(HostHotKey, KeyHeldByAnotherProgramIsNamedAndAnotherCanBeChosen)
+{
+    HostRun host;
+    ASSERT_TRUE(RegisterHotKey(NULL, 7, MOD_CONTROL | MOD_ALT, VK_SPACE));
+    ASSERT_TRUE(host.Start(""));
+    HWND box = WaitForMsgBox();
+    ASSERT_NE(box, nullptr);
+    MsgBoxInfo info = ReadMsgBox(box);
+    EXPECT_EQ(info.text, "Another program holds the hot key Ctrl+Alt+Space, so it may not bring "
+                         "Korvex up.  Choose another hot key now?");
+    EXPECT_EQ(info.buttons, std::vector<std::string>({ "Yes", "No" }));
+    PressButton(box, "Yes");
+    HWND dialog = WaitForWindow("#32770", "Set Hot-key", host.thread);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Choose(dialog, 11, false, true, false));
+    EXPECT_EQ(WaitForMsgBox(0, 500), nullptr) << "Shift+F12 is free";
+    ExpectStored(host, 123, 0, 1, 0);
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("shift+F12"));
+    EXPECT_TRUE(ShowsWithin(host, kTimeout)) << "the new key works";
+    UnregisterHotKey(NULL, 7);
+}

@@ -211,13 +211,13 @@ TEST(ReleaseSampleSettings, TheSampleLoadsTheExtensionsThatNeedNothingOutside)
     }
 
     host.Enter("libraries");
-    HWND list = WaitForWindow("DisplayBoxWClass", "Korvex Libraries", host.thread);
+    HWND list = WaitForWindow("DisplayBoxWClass", "Korvex Libraries");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(DisplayBoxText(list), "Libraries loaded:\r\nkorvcalc.dll\r\nkorvproc.dll\r\nkorvgrep.dll\r\n"
                                     "korvrec.dll\r\n");
     PressButton(list, "OK");
     WaitGone(list);
-    EXPECT_TRUE(WaitUntil([&] { return !host.Visible(); }));
+    EXPECT_TRUE(host.Visible()) << "a host command keeps the window for the next line";
 
     /* Commands of the loaded extensions, with nothing typed to load them. */
     host.Enter("ps");
