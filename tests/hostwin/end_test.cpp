@@ -137,6 +137,21 @@ static int ProcessCount(const char *program)
     return count;
 }
 
+/* How many threads the process has. */
+static int ThreadCount(DWORD process)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    THREADENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == process;
+    CloseHandle(snapshot);
+    return count;
+}
+
 /* The visible top-level windows of the process. */
 static int WindowCount(DWORD process)
 {
@@ -183,6 +198,7 @@ TEST(HostEndAsked, TwentyCommandsAndAnUnloadThenCloseStopsAll)
     EXPECT_TRUE(WaitUntil([&] { return WindowCount(host.process.dwProcessId) >= 20; }, 3 * kTimeout))
         << "every command has its box open: " << WindowCount(host.process.dwProcessId);
     EXPECT_TRUE(WaitUntil([&] { return ProcessCount("korvidle.exe") >= idleBefore + 4; }));
+    int threads = ThreadCount(host.process.dwProcessId);
     for (int i = 0; i < 4; i++)
         host.Enter("hold");
     EXPECT_TRUE(WaitUntil([&] {
@@ -196,6 +212,8 @@ TEST(HostEndAsked, TwentyCommandsAndAnUnloadThenCloseStopsAll)
     EXPECT_EQ(host.AnswerMessage().text, "Library korvcalc.dll unloaded.");
     SetEvent(hold);
     ASSERT_TRUE(host.WaitLog("korvcalc.dll freed")) << "the holds finish in the unloaded library";
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount(host.process.dwProcessId) <= threads; }))
+        << "and their threads are gone";
 
     PostMessageA(host.window, WM_SYSCOMMAND, SC_CLOSE, 0);
     HWND question = WaitForMsgBox();
