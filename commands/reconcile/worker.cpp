@@ -257,6 +257,17 @@ static bool Worker_IsDirectory(const RecEntry &entry)
     return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+/* A link to a directory (under Wine a Unix symbolic link to a folder) is
+ * left alone by every pass, on either side: never entered, so nothing is
+ * read, written or deleted through it, and never removed or replaced
+ * either, because removing or renaming a link can reach the folder it
+ * points to.  A directory that still holds one cannot be removed. */
+static bool Worker_IsLink(const RecEntry *entry)
+{
+    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return entry != NULL && (entry->attributes & link) == link;
+}
+
 static Outcome Worker_Update(ReconcileJob &job, const Item &item)
 {
     if (item.other == NULL)
@@ -379,6 +390,19 @@ static Outcome Worker_Timestamp(ReconcileJob &job, const Item &item)
     return ENTRY_DONE;
 }
 
+static Outcome Worker_Entry(ReconcileJob &job, Pass pass, const Item &item)
+{
+    if (Worker_IsLink(item.walked) || Worker_IsLink(item.other))
+        return ENTRY_DONE;
+    switch (pass) {
+    case PASS_UPDATE: return Worker_Update(job, item);
+    case PASS_CREATE: return Worker_Create(job, item);
+    case PASS_DELETE: return Worker_Delete(job, item);
+    case PASS_TIMESTAMP: return Worker_Timestamp(job, item);
+    }
+    return ENTRY_FAILED;
+}
+
 /* One level of a pass over the two patterns; false when the run is to end
  * (a failure under stop on error, a Cancel, or a deeper level's end). */
 static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const char *destination)
@@ -396,14 +420,8 @@ static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const 
         item.other = other->Find(item.walked->key);
         Outcome outcome = ENTRY_FAILED;
         if (Worker_Join(job, item.source, sourceDirectory, item.walked->name.c_str()) &&
-            Worker_Join(job, item.destination, destinationDirectory, item.walked->name.c_str())) {
-            switch (pass) {
-            case PASS_UPDATE: outcome = Worker_Update(job, item); break;
-            case PASS_CREATE: outcome = Worker_Create(job, item); break;
-            case PASS_DELETE: outcome = Worker_Delete(job, item); break;
-            case PASS_TIMESTAMP: outcome = Worker_Timestamp(job, item); break;
-            }
-        }
+            Worker_Join(job, item.destination, destinationDirectory, item.walked->name.c_str()))
+            outcome = Worker_Entry(job, pass, item);
         if (outcome == ENTRY_END || Worker_Cancelled(job))
             return false;
         if (outcome == ENTRY_FAILED && job.stopOnError)

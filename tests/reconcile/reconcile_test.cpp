@@ -304,3 +304,42 @@ TEST(Reconcile, ASourceInsideTheDestinationIsNeverDeleted)
     EXPECT_EQ(ReadFileText(Path(dst, "keep.txt")), "keep");
     EXPECT_FALSE(Exists(Path(dst, "other.txt")));
 }
+
+/* Links to a folder outside the trees, on both sides: none is entered by
+ * any pass, so the outside folder is never read into the destination nor
+ * written, stamped or deleted through a link; the links themselves stay
+ * (removing one can remove what it points to), so a directory that still
+ * holds one cannot be removed. */
+TEST(Reconcile, ADirectoryLinkIsNeverEnteredOrRemoved)
+{
+    std::string outside = FreshDir("rec_link_outside");
+    MakeDated(Path(outside, "o.txt"), "outside", At(8, 0, 0));
+    MakeDir(Path(outside, "deep"));
+    MakeDated(Path(outside, "deep\\d.txt"), "deep", At(8, 0, 0));
+    Tree before = Snapshot(outside);
+
+    Trees t("rec_links");
+    /* dst\link and dst\gone\inner: only in the destination.  shared: a
+     * folder of newer files in the source, a link in the destination.
+     * srclink: a link in the source only. */
+    ASSERT_TRUE(MakeDirLink(Path(t.dst, "link"), outside));
+    MakeDir(Path(t.dst, "gone"));
+    ASSERT_TRUE(MakeDirLink(Path(t.dst, "gone\\inner"), outside));
+    MakeDir(Path(t.src, "shared"));
+    MakeDated(Path(t.src, "shared\\o.txt"), "newer", At(12, 0, 0));
+    MakeDated(Path(t.src, "shared\\new.txt"), "new", At(12, 0, 0));
+    ASSERT_TRUE(MakeDirLink(Path(t.dst, "shared"), outside));
+    ASSERT_TRUE(MakeDirLink(Path(t.src, "srclink"), outside));
+
+    Reconcile run(t.Typed("-e -u -x -d -t"));
+    std::string text = run.Report();
+    EXPECT_EQ(run.Exit(), 0u);
+    EXPECT_EQ(Snapshot(outside), before);
+    EXPECT_NE(text.find(Summary(0, 0, 0, 0)), std::string::npos) << text;
+    EXPECT_TRUE(HasLine(text, "E Cannot remove directory " + Path(t.dst, "gone"))) << text;
+    EXPECT_EQ(text.find("outside"), std::string::npos) << text;
+    for (const char *link : { "link", "gone\\inner", "shared" })
+        EXPECT_EQ(Attributes(Path(t.dst, link)), (DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            << link;
+    EXPECT_FALSE(Exists(Path(t.dst, "srclink")));
+}

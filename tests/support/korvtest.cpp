@@ -53,6 +53,62 @@ bool WriteFileText(const std::string &path, const std::string &text)
     return ok && written == text.size();
 }
 
+/* The Unix path of a Windows path (the file need not exist yet). */
+static std::string UnixPath(const std::string &path)
+{
+    typedef char *(CDECL *UnixName)(const WCHAR *);
+    UnixName unixName = (UnixName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    WCHAR wide[MAX_PATH];
+    if (unixName == NULL || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH))
+        return "";
+    char *name = unixName(wide);
+    if (name == NULL)
+        return "";
+    std::string text(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+static bool IsDirLink(DWORD attributes)
+{
+    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
+}
+
+/* Runs a Unix program of the machine (Wine starts one as it starts a
+ * Windows program), then waits until done() holds. */
+static bool RunUnix(const std::string &commandLine, const std::function<bool()> &done)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return WaitUntil(done);
+}
+
+bool MakeDirLink(const std::string &link, const std::string &target)
+{
+    std::string from = UnixPath(link), to = UnixPath(target);
+    if (from.empty() || to.empty())
+        return false;
+    return RunUnix("/bin/ln -s \"" + to + "\" \"" + from + "\"",
+                   [&] { return IsDirLink(GetFileAttributesA(link.c_str())); });
+}
+
+/* Removes the link itself: Wine's RemoveDirectoryA on a link removes the
+ * folder it points to. */
+static void RemoveDirLink(const std::string &link)
+{
+    RunUnix("/bin/rm -f \"" + UnixPath(link) + "\"",
+            [&] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+/* Never enters a directory link: only the link goes. */
 static void RemoveTree(const std::string &dir)
 {
     WIN32_FIND_DATAA find;
@@ -62,6 +118,10 @@ static void RemoveTree(const std::string &dir)
             if (!strcmp(find.cFileName, ".") || !strcmp(find.cFileName, ".."))
                 continue;
             std::string path = dir + "\\" + find.cFileName;
+            if (IsDirLink(find.dwFileAttributes)) {
+                RemoveDirLink(path);
+                continue;
+            }
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path);

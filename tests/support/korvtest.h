@@ -28,6 +28,10 @@ std::string ReadFileText(const std::string &path);  /* empty when missing */
 bool WriteFileText(const std::string &path, const std::string &text);
 std::string FreshDir(const std::string &name);      /* an empty C:\korvtest\<name> */
 std::string OutputDir();                            /* where screenshots are kept */
+/* A link to the folder target at link, as Wine shows a Unix symbolic link
+ * to a folder (attributes 0x410); false when none was made.  FreshDir
+ * removes such a link without entering it. */
+bool MakeDirLink(const std::string &link, const std::string &target);
 /* The text's lines, without their line ends (LF or CR LF). */
 std::vector<std::string> SplitLines(const std::string &text);
 
