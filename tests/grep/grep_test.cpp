@@ -305,3 +305,18 @@ TEST(GrepCommand, LinesAreThoseOfTheRuntimesTextStreams)
     expected += "\r\n1 files searched\r\n";
     EXPECT_EQ(Grep("grep x? " + path).Text(), expected);
 }
+
+/* A link to a folder outside the tree is never entered: its files are
+ * neither listed nor counted, and the outside folder stays as it was. */
+TEST(GrepCommand, ADirectoryLinkIsNeverEntered)
+{
+    std::string outside = FreshDir("grep_link_outside");
+    WriteFileText(outside + "\\o.txt", "match outside\r\n");
+    std::string dir = Grep_Tree("grep_link");
+    ASSERT_TRUE(MakeDirLink(dir + "\\sub\\link", outside));
+    std::string text = Grep("grep -d match " + dir).Text();
+    EXPECT_EQ(text.find("o.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find(dir + "\\sub\\deeper\\c.txt\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n4 files searched\r\n"), std::string::npos) << text;
+    EXPECT_EQ(ReadFileText(outside + "\\o.txt"), "match outside\r\n");
+}
