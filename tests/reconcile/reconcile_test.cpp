@@ -343,3 +343,44 @@ TEST(Reconcile, ADirectoryLinkIsNeverEnteredOrRemoved)
             << link;
     EXPECT_FALSE(Exists(Path(t.dst, "srclink")));
 }
+
+/* A source inside the destination typed in another spelling of the same
+ * folder (its 8.3 name, the Z: path through the prefix, another drive
+ * letter mapped to the disk) is still known as the source: none of its
+ * files is deleted, and the run does what it does for the plain spelling. */
+TEST(Reconcile, ASourceInsideTheDestinationIsKnownInEverySpelling)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("rec_spelling");
+    std::string dst = Path(dir, "t"), src = Path(dst, "sourcetree");
+    MakeDir(dst);
+    MakeDir(src);
+    char shortName[MAX_PATH];
+    ASSERT_NE(GetShortPathNameA(src.c_str(), shortName, sizeof shortName), 0u);
+    std::string unixSource = UnixPath(src);
+    ASSERT_FALSE(unixSource.empty());
+    std::string zSpelling = "Z:" + unixSource;
+    for (char &c : zSpelling)
+        if (c == '/')
+            c = '\\';
+    ASSERT_TRUE(MapDrive('K', "C:\\"));
+    const std::string spellings[] = { shortName, zSpelling, "K" + src.substr(1) };
+    for (const std::string &spelling : spellings) {
+        ASSERT_NE(spelling, src);
+        MakeDir(src);
+        MakeDated(Path(src, "keep.txt"), "keep", At(9, 0, 0));
+        MakeDir(Path(src, "sub"));
+        MakeDated(Path(src, "sub\\deeper.txt"), "deeper", At(9, 0, 0));
+        MakeDated(Path(dst, "keep.txt"), "keep", At(9, 0, 0));
+        MakeDated(Path(dst, "other.txt"), "other", At(9, 0, 0));
+        Tree before = Snapshot(src);
+        Reconcile run("reconcile -d " + spelling + " " + dst);
+        std::string text = run.Report();
+        EXPECT_EQ(run.Exit(), 0u) << spelling;
+        EXPECT_EQ(Snapshot(src), before) << spelling << "\n" << text;
+        EXPECT_NE(text.find(Summary(0, 0, 1, 0)), std::string::npos) << spelling << "\n" << text;
+        EXPECT_EQ(ReadFileText(Path(dst, "keep.txt")), "keep") << spelling;
+        EXPECT_FALSE(Exists(Path(dst, "other.txt"))) << spelling;
+    }
+    MapDrive('K', "");
+}

@@ -1,3 +1,4 @@
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -53,8 +54,7 @@ bool WriteFileText(const std::string &path, const std::string &text)
     return ok && written == text.size();
 }
 
-/* The Unix path of a Windows path (the file need not exist yet). */
-static std::string UnixPath(const std::string &path)
+std::string UnixPath(const std::string &path)
 {
     typedef char *(CDECL *UnixName)(const WCHAR *);
     UnixName unixName = (UnixName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
@@ -98,6 +98,21 @@ bool MakeDirLink(const std::string &link, const std::string &target)
         return false;
     return RunUnix("/bin/ln -s \"" + to + "\" \"" + from + "\"",
                    [&] { return IsDirLink(GetFileAttributesA(link.c_str())); });
+}
+
+bool MapDrive(char letter, const std::string &folder)
+{
+    std::string drive = std::string(1, letter) + ":\\";
+    std::string devices = UnixPath("C:\\");
+    size_t end = devices.rfind("/c:");
+    if (end == std::string::npos)
+        return false;
+    std::string link = devices.substr(0, end + 1) + (char)tolower((unsigned char)letter) + ":";
+    if (folder.empty())
+        return RunUnix("/bin/rm -f \"" + link + "\"",
+                       [&] { return GetFileAttributesA(drive.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    return RunUnix("/bin/ln -sfn \"" + UnixPath(folder) + "\" \"" + link + "\"",
+                   [&] { return GetFileAttributesA(drive.c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 /* Removes the link itself: Wine's RemoveDirectoryA on a link removes the

@@ -32,6 +32,12 @@ std::string OutputDir();                            /* where screenshots are kep
  * to a folder (attributes 0x410); false when none was made.  FreshDir
  * removes such a link without entering it. */
 bool MakeDirLink(const std::string &link, const std::string &target);
+/* The Unix path of a Windows path (the file need not exist yet), as Wine
+ * maps it; empty when it has none. */
+std::string UnixPath(const std::string &path);
+/* Maps the drive letter to the folder in the prefix (an empty folder
+ * removes the mapping); false when that did not take effect. */
+bool MapDrive(char letter, const std::string &folder);
 /* The text's lines, without their line ends (LF or CR LF). */
 std::vector<std::string> SplitLines(const std::string &text);
 
