@@ -4,6 +4,7 @@
  * and the cancel box, and serves their messages while the worker walks the
  * trees; it waits for the worker before anything the worker uses goes.
  */
+#include <string.h>
 #include "recint.h"
 #include "korvfmt.h"
 
@@ -44,6 +45,37 @@ static void Reconcile_Format(char *out, const char *format, ...)
     va_end(args);
 }
 
+/* Setting a window's text costs about as much as copying a small file
+ * under Wine: the report lines go to the display box in batches, and the
+ * cancel box shows the latest status, at most this often. */
+#define RECONCILE_WINDOW_MS 50
+
+/* Puts what the worker has reported since the last time into the windows.
+ * The box takes a batch whole or not at all; near its limit each line is
+ * offered alone, so that every line that fits is shown. */
+static void Reconcile_Show(ReconcileJob &job)
+{
+    std::string lines;
+    char status[REC_LINE_SIZE];
+    EnterCriticalSection(&job.lock);
+    lines.swap(job.pendingLines);
+    bool statusPending = job.statusPending;
+    if (statusPending)
+        strcpy(status, job.status);
+    job.statusPending = false;
+    LeaveCriticalSection(&job.lock);
+    if (statusPending)
+        UtilsCancelBoxText(job.cancelBox, status);
+    if (lines.empty() || DisplayBoxAddText(job.displayBox, lines.c_str()))
+        return;
+    for (size_t start = 0; start < lines.size();) {
+        size_t end = lines.find("\r\n", start);
+        end = end == std::string::npos ? lines.size() : end + 2;
+        DisplayBoxAddText(job.displayBox, lines.substr(start, end - start).c_str());
+        start = end;
+    }
+}
+
 /* Takes what is waiting for the thread's windows. */
 static void Reconcile_Serve(HWND cancelBox)
 {
@@ -67,24 +99,35 @@ static void Reconcile_Run(ReconcileJob &job, HANDLE worker)
 {
     volatile int *flag = &job.cancelFlag;
     bool quit = false;
-    MSG msg;
+    int quitCode = 0;
+    DWORD lastShown = GetTickCount();
     while (*flag == CANCEL_RUNNING) {
-        BOOL got = GetMessageA(&msg, NULL, 0, 0);
-        if (got <= 0) {
-            /* Asked to quit: the walk stops, the request is passed on. */
-            quit = got == 0;
-            *flag = CANCEL_BY_USER;
-            break;
+        DWORD waited = GetTickCount() - lastShown;
+        DWORD timeout = waited < RECONCILE_WINDOW_MS ? RECONCILE_WINDOW_MS - waited : 0;
+        if (MsgWaitForMultipleObjects(0, NULL, FALSE, timeout, QS_ALLINPUT) == WAIT_OBJECT_0) {
+            MSG msg;
+            while (*flag == CANCEL_RUNNING && PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    /* Asked to quit: the walk stops, the request is passed on. */
+                    quit = true;
+                    quitCode = (int)msg.wParam;
+                    *flag = CANCEL_BY_USER;
+                } else if (!IsDialogMessageA(job.cancelBox, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageA(&msg);
+                }
+            }
         }
-        if (!IsDialogMessageA(job.cancelBox, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+        if (GetTickCount() - lastShown >= RECONCILE_WINDOW_MS) {
+            Reconcile_Show(job);
+            lastShown = GetTickCount();
         }
     }
     while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
         Reconcile_Serve(job.cancelBox);
+    Reconcile_Show(job);
     if (quit)
-        PostQuitMessage((int)msg.wParam);
+        PostQuitMessage(quitCode);
 }
 
 KORV_COMMAND(Reconcile)

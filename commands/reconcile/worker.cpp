@@ -8,11 +8,6 @@
 #include "recint.h"
 #include "korvfmt.h"
 
-/* Setting a window's text from this thread waits for the command's thread
- * and costs about as much as copying a small file under Wine: report lines
- * go to the display box in batches, and the cancel box shows the latest
- * status, at most this often. */
-#define WORKER_WINDOW_MS 50
 /* A copy shows its own progress in the cancel box from this size on;
  * smaller files are copied before a person could read it. */
 #define WORKER_PROGRESS_SIZE (1024 * 1024)
@@ -41,43 +36,6 @@ struct Item {
     const RecEntry *other;      /* its counterpart in the other tree, or null */
 };
 
-static void Worker_ShowLines(ReconcileJob &job)
-{
-    if (job.pendingLines.empty())
-        return;
-    /* The box takes a batch whole or not at all; near its limit each line
-     * is offered alone, so that every line that fits is shown. */
-    if (!DisplayBoxAddText(job.displayBox, job.pendingLines.c_str())) {
-        size_t start = 0;
-        while (start < job.pendingLines.size()) {
-            size_t end = job.pendingLines.find("\r\n", start);
-            end = end == std::string::npos ? job.pendingLines.size() : end + 2;
-            DisplayBoxAddText(job.displayBox, job.pendingLines.substr(start, end - start).c_str());
-            start = end;
-        }
-    }
-    job.pendingLines.clear();
-    job.lastFlush = GetTickCount();
-}
-
-static void Worker_ShowStatus(ReconcileJob &job)
-{
-    if (job.statusPending)
-        UtilsCancelBoxText(job.cancelBox, job.status);
-    job.statusPending = false;
-    job.lastStatus = GetTickCount();
-}
-
-/* Brings the windows up to date when their time has come. */
-static void Worker_Tick(ReconcileJob &job)
-{
-    DWORD now = GetTickCount();
-    if (job.statusPending && now - job.lastStatus >= WORKER_WINDOW_MS)
-        Worker_ShowStatus(job);
-    if (!job.pendingLines.empty() && now - job.lastFlush >= WORKER_WINDOW_MS)
-        Worker_ShowLines(job);
-}
-
 static void Worker_Line(ReconcileJob &job, const char *format, ...) __attribute__((format(printf, 2, 3)));
 static void Worker_Line(ReconcileJob &job, const char *format, ...)
 {
@@ -88,16 +46,20 @@ static void Worker_Line(ReconcileJob &job, const char *format, ...)
     va_start(args, format);
     KorvFormatV(line, sizeof line, format, args);
     va_end(args);
+    EnterCriticalSection(&job.lock);
     job.pendingLines += line;
-    Worker_Tick(job);
+    LeaveCriticalSection(&job.lock);
 }
 
 static void Worker_Status(ReconcileJob &job, Pass pass, const char *source, const char *destination)
 {
-    _snprintf(job.status, sizeof job.status, kPassStatus[pass], source, destination);
-    job.status[sizeof job.status - 1] = '\0';
+    char status[REC_LINE_SIZE];
+    _snprintf(status, sizeof status, kPassStatus[pass], source, destination);
+    status[sizeof status - 1] = '\0';
+    EnterCriticalSection(&job.lock);
+    strcpy(job.status, status);
     job.statusPending = true;
-    Worker_Tick(job);
+    LeaveCriticalSection(&job.lock);
 }
 
 static bool Worker_Cancelled(const ReconcileJob &job)
@@ -200,30 +162,15 @@ static HWND Worker_ProgressBox(const ReconcileJob &job, const RecEntry &source)
     return source.size >= WORKER_PROGRESS_SIZE ? job.cancelBox : NULL;
 }
 
-/* Replaces the destination with a copy of the source.  The copy is written
- * beside it under a temporary name and takes the destination's place only
- * when complete, so a failed or cancelled copy leaves the old file as it
- * was.  The copy carries the source's times and attributes. */
+/* Replaces the destination with a copy of the source.  The shared copy
+ * writes it beside the destination (one new file, one rename) and puts it
+ * in the destination's place only when complete, a read-only destination
+ * too, so a failed or cancelled copy leaves the old file as it was.  The
+ * copy carries the source's times and attributes. */
 static bool Worker_Replace(ReconcileJob &job, const Item &item)
 {
-    char directory[API_PATH_SIZE], temporary[MAX_PATH];
-    PathDirectory(item.destination, directory, sizeof directory);
-    /* GetTempFileNameA adds "\krcXXXX.tmp". */
-    if (strlen(directory) + 13 > API_PATH_MAX || !GetTempFileNameA(directory, "krc", 0, temporary))
-        return false;
-    bool ok = UtilsCopyFile(temporary, item.source, 0, Worker_ProgressBox(job, *item.walked),
-                            &job.cancelFlag) != 0;
-    if (ok) {
-        SetFileAttributesA(item.destination, FILE_ATTRIBUTE_NORMAL);
-        ok = MoveFileExA(temporary, item.destination, MOVEFILE_REPLACE_EXISTING) != 0;
-        if (!ok)
-            SetFileAttributesA(item.destination, item.other->attributes);
-    }
-    if (!ok) {
-        SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(temporary);
-    }
-    return ok;
+    return UtilsCopyFile(item.destination, item.source, 1, Worker_ProgressBox(job, *item.walked),
+                         &job.cancelFlag) != 0;
 }
 
 /* Gives the destination the source's last-write time; the creation and
@@ -426,7 +373,6 @@ static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const 
             return false;
         if (outcome == ENTRY_FAILED && job.stopOnError)
             return false;
-        Worker_Tick(job);
     }
     return true;
 }
@@ -435,7 +381,6 @@ DWORD WINAPI ReconcileWorker(LPVOID parameter)
 {
     ReconcileJob &job = *(ReconcileJob *)parameter;
     job.updated = job.created = job.deleted = job.timestamped = 0;
-    job.lastFlush = job.lastStatus = GetTickCount() - WORKER_WINDOW_MS;
     const struct {
         int chosen;
         Pass pass;
@@ -449,7 +394,6 @@ DWORD WINAPI ReconcileWorker(LPVOID parameter)
     for (const auto &p : passes)
         if (ok && p.chosen)
             ok = Worker_Pass(job, p.pass, job.source, job.destination);
-    Worker_ShowLines(job);
     UtilsCancelBoxSignal(job.cancelBox, ok ? CANCEL_STOPPED : CANCEL_BY_USER);
     return 0;
 }
