@@ -83,6 +83,11 @@ static std::string Worker_DirectoryKey(const char *path)
     return Worker_Key(directory);
 }
 
+static uint64_t Worker_Time(const FILETIME &time)
+{
+    return (uint64_t)time.dwHighDateTime << 32 | time.dwLowDateTime;
+}
+
 /* The listing of a pattern's directory: kept from an earlier pass, or read
  * now (empty when the directory does not exist). */
 static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
@@ -99,8 +104,9 @@ static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
         entry.name = find.data.cFileName;
         entry.key = Worker_Key(find.data.cFileName);
         entry.attributes = find.data.dwFileAttributes;
-        entry.written = (uint64_t)find.data.ftLastWriteTime.dwHighDateTime << 32 |
-                        find.data.ftLastWriteTime.dwLowDateTime;
+        entry.written = Worker_Time(find.data.ftLastWriteTime);
+        entry.created = Worker_Time(find.data.ftCreationTime);
+        entry.accessed = Worker_Time(find.data.ftLastAccessTime);
         entry.size = (uint64_t)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
         listing.Add(std::move(entry));
     } while (find.Next());
@@ -162,15 +168,44 @@ static HWND Worker_ProgressBox(const ReconcileJob &job, const RecEntry &source)
     return source.size >= WORKER_PROGRESS_SIZE ? job.cancelBox : NULL;
 }
 
-/* Replaces the destination with a copy of the source.  The shared copy
- * writes it beside the destination (one new file, one rename) and puts it
- * in the destination's place only when complete, a read-only destination
- * too, so a failed or cancelled copy leaves the old file as it was.  The
- * copy carries the source's times and attributes. */
+/* Ends a small file's copy once the cancel flag says so. */
+static int WINAPI Worker_CopyGoesOn(void *context, unsigned __int64)
+{
+    return !Worker_Cancelled(*(const ReconcileJob *)context);
+}
+
+/* Replaces the destination with a copy of the source, written beside it
+ * (one new file, one rename) and put in the destination's place only when
+ * complete, a read-only destination too, so a failed or cancelled copy
+ * leaves the old file as it was.  The copy carries the source's times and
+ * attributes.  A large file goes through the shared copy, which
+ * shows its progress; a small one is written by the new-file engine with
+ * the time and attributes its listing gave, which spares Wine the calls
+ * that would read them again. */
 static bool Worker_Replace(ReconcileJob &job, const Item &item)
 {
-    return UtilsCopyFile(item.destination, item.source, 1, Worker_ProgressBox(job, *item.walked),
-                         &job.cancelFlag) != 0;
+    const RecEntry &source = *item.walked;
+    if (source.size >= WORKER_PROGRESS_SIZE)
+        return UtilsCopyFile(item.destination, item.source, 1, Worker_ProgressBox(job, source),
+                             &job.cancelFlag) != 0;
+    HANDLE in = CreateFileA(item.source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (in == INVALID_HANDLE_VALUE)
+        return false;
+    UtilsNewFile *out = UtilsNewFileCreate(item.destination, 0);
+    bool ok = false;
+    if (out) {
+        FILETIME created = Worker_FileTime(source.created), accessed = Worker_FileTime(source.accessed),
+                 written = Worker_FileTime(source.written);
+        DWORD attributes = source.attributes ? source.attributes : FILE_ATTRIBUTE_NORMAL;
+        if (UtilsNewFileCopy(out, in, Worker_CopyGoesOn, &job) &&
+            SetFileTime(UtilsNewFileHandle(out), &created, &accessed, &written))
+            ok = UtilsNewFileCommit(out, NULL, attributes, 1) != 0;
+        else
+            UtilsNewFileDiscard(out, NULL);
+    }
+    CloseHandle(in);
+    return ok;
 }
 
 /* Gives the destination the source's last-write time; the creation and
