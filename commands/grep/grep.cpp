@@ -38,9 +38,12 @@ static void Grep_LowerLine(char *text)
     CharLowerA(text);
 }
 
-/* Counted also when it cannot be opened; the walk always goes on. */
+/* Counted also when it cannot be opened; the walk always goes on.  A
+ * device is refused (reading one can block for ever) and not counted. */
 bool GrepRun::File(const char *path)
 {
+    if (!Api_CheckNotDevice("grep", path))
+        return true;
     files++;
     ApiFile file(path);
     if (!file.Opened()) {
@@ -137,7 +140,8 @@ KORV_COMMAND(Grep)
         return 1;
     }
     char pattern[GREP_TEXT_MAX + 1], name[API_PATH_SIZE];
-    if (!Grep_Compile(run, r->argv[index], pattern) || !Grep_FileName(r->argv[index + 1], name))
+    if (!Grep_Compile(run, r->argv[index], pattern) || !Grep_FileName(r->argv[index + 1], name) ||
+        !Api_CheckNotDevice("grep", name))
         return 1;
 
     run.box = DisplayBoxModeless(NULL, "grep", NULL, DISPLAY_BUTTON_OK, NULL);

@@ -129,6 +129,11 @@ TEST(GrepCommand, SwitchesUsageAndRefusedPatternsShowTheirMessages)
         { "grep a** " + dir, { "Regular expression error: nested *?+",
                                "Error compiling the regular expression \"a**\"" }, 1 },
         { "grep match " + dir + "\\missing\\x.txt", { "The path \"" + dir + "\\missing\" does not exist." }, 1 },
+        /* Reading a device can block for ever (COM1 of a prefix is a serial port). */
+        { "grep match " + dir + "\\com1", { "Command grep: " + dir + "\\com1 is the name of a device, not of a file." }, 1 },
+        { "grep -d match " + dir + "\\LPT1.txt",
+          { "Command grep: " + dir + "\\LPT1.txt is the name of a device, not of a file." }, 1 },
+        { "grep match " + dir + "\\sub\\nul", { "Command grep: " + dir + "\\sub\\nul is the name of a device, not of a file." }, 1 },
     };
     for (const Case &c : cases) {
         Grep grep(c.typed);
