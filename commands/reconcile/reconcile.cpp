@@ -203,9 +203,16 @@ KORV_COMMAND(Reconcile)
     CloseHandle(worker);
     UtilsCancelBoxDestroy(job.cancelBox);
     if (!job.quiet) {
-        Reconcile_Format(text, "\r\n%i files updated\r\n%i files created\r\n%i files deleted\r\n"
-                         "%i files timestamped\r\n", (int)job.updated, (int)job.created,
-                         (int)job.deleted, (int)job.timestamped);
+        /* A report says what would have been done and that nothing was. */
+        if (job.reportOnly)
+            Reconcile_Format(text, "\r\n%i files would be updated\r\n%i files would be created\r\n"
+                             "%i files would be deleted\r\n%i files would be timestamped\r\n"
+                             "This was a report only: nothing was changed.\r\n", (int)job.updated,
+                             (int)job.created, (int)job.deleted, (int)job.timestamped);
+        else
+            Reconcile_Format(text, "\r\n%i files updated\r\n%i files created\r\n%i files deleted\r\n"
+                             "%i files timestamped\r\n", (int)job.updated, (int)job.created,
+                             (int)job.deleted, (int)job.timestamped);
         DisplayBoxAddText(job.displayBox, text);
         DisplayBoxModelessEnable(job.displayBox);
         DisplayBoxWait(job.displayBox);

@@ -91,8 +91,9 @@ static void Fixture_Mixed(const Trees &t)
 }
 
 /* Report only: every action is listed and counted, files inside missing
- * directories too, but directories to be removed get no line; the disk
- * stays as it was. */
+ * directories too, but directories to be removed get no line; the summary
+ * says what would have been done and that nothing was; the disk stays as
+ * it was. */
 TEST(Reconcile, ReportOnlyListsAndCountsButChangesNothing)
 {
     Trees t("rec_report");
@@ -114,7 +115,7 @@ TEST(Reconcile, ReportOnlyListsAndCountsButChangesNothing)
         "D " + d + "\\extra\\x.txt\r\n" +
         "T " + s + "\\a.txt " + d + "\\a.txt 5/3/98 12:00:00\r\n" +
         "T " + s + "\\same.txt " + d + "\\same.txt 5/3/98 08:00:00\r\n" +
-        Summary(1, 3, 2, 2);
+        ReportSummary(1, 3, 2, 2);
     /* The directory gives its entries in its own order: compare the lines
      * as sets within each pass's letter. */
     for (const char *prefix : { "U ", "X ", "D ", "T " })
