@@ -79,6 +79,10 @@ void CalcFormatNumber(double value, CalcStyle style, char *out, size_t size);
  * every digit after "0x", "0o" or "0b" (a minus sign first when it is
  * negative: "-0xFF"). */
 void CalcStackText(double value, CalcBase base, char *out, size_t size);
+/* The value as Copy gives it: a whole number in the base as the stack
+ * shows it, any other value in decimal with the fewest digits that read
+ * back as the same double (0.1, 3.141592653589793). */
+void CalcPlainText(double value, CalcBase base, char *out, size_t size);
 /* A line of the memory list: "%i:" for a cell never stored (value null),
  * else "%i:  %g". */
 void CalcMemoryText(int cell, const double *value, char *out, size_t size);

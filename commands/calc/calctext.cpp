@@ -6,6 +6,7 @@
  */
 #include <math.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 #include "calcengine.h"
 #include "korvfmt.h"
@@ -73,6 +74,21 @@ void CalcStackText(double value, CalcBase base, char *out, size_t size)
         magnitude >>= shift;
     } while (magnitude != 0);
     Calc_Print(out, size, "%s%s%s", value < 0 ? "-" : "", bases[base].prefix, digits + at);
+}
+
+void CalcPlainText(double value, CalcBase base, char *out, size_t size)
+{
+    if (isnan(value) || isinf(value) || (base != CALC_DECIMAL && value == floor(value))) {
+        CalcStackText(value, base, out, size);
+        return;
+    }
+    char raw[64];
+    for (int digits = 15; digits <= 17; digits++) {
+        Calc_Print(raw, sizeof raw, "%.*g", digits, value);
+        if (strtod(raw, NULL) == value)
+            break;
+    }
+    Calc_WidenExponent(raw, out, size);
 }
 
 void CalcMemoryText(int cell, const double *value, char *out, size_t size)
