@@ -23,8 +23,9 @@ void Rec_UnknownFlag(char letter);
  * One run.  The command's thread owns the windows and serves their messages
  * until the worker has ended; the worker walks the trees and leaves its
  * report lines and status for the command's thread to show; it reaches the
- * windows itself only for a large copy's progress and the final signal.  The cancel flag is written by
- * the cancel box (Cancel) and by the worker's final signal.
+ * windows itself only for a large copy's progress and the final signal.
+ * The cancel flag is written by the cancel box (Cancel) and by the
+ * worker's final signal.
  */
 struct ReconcileJob {
     char source[256];           /* "<absolute directory>\*.*" */
