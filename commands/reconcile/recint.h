@@ -42,6 +42,7 @@ struct ReconcileJob {
 
     /* The worker's own state. */
     char sourceRoot[256];       /* the source directory itself */
+    bool sourceInDestination = false;   /* the source lies in the destination's tree */
     RecListings listings{true};
 
     /* What the worker has to show, under the lock; the command's thread

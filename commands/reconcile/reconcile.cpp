@@ -166,9 +166,12 @@ KORV_COMMAND(Reconcile)
         ShowMessage("Command RECONCILE: No action was requested.");
         return 1;
     }
+    char destinationRoot[API_PATH_SIZE];
     if (!Reconcile_Directory(command, index, job.source, job.sourceRoot) ||
-        !Reconcile_Directory(command, index + 1, job.destination, NULL))
+        !Reconcile_Directory(command, index + 1, job.destination, destinationRoot))
         return 1;
+    /* Asked once here; the delete pass then asks of each folder it meets. */
+    job.sourceInDestination = Api_InsideTree(job.sourceRoot, destinationRoot);
     /* Listings are kept for the passes after the first. */
     job.listings = RecListings(job.update + job.create + job.remove + job.timestamp > 1);
 

@@ -96,7 +96,8 @@ static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
     if (RecListingRef kept = job.listings.Kept(key))
         return kept;
     RecListing listing;
-    FindLoop find(pattern);
+    /* Links are listed, so that every pass can leave them alone. */
+    FindLoop find(pattern, true);
     if (find.Found()) do {
         if (find.IsDots())
             continue;
@@ -246,8 +247,7 @@ static bool Worker_IsDirectory(const RecEntry &entry)
  * points to.  A directory that still holds one cannot be removed. */
 static bool Worker_IsLink(const RecEntry *entry)
 {
-    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return entry != NULL && (entry->attributes & link) == link;
+    return entry != NULL && Api_IsDirectoryLink(entry->attributes);
 }
 
 static Outcome Worker_Update(ReconcileJob &job, const Item &item)
@@ -312,8 +312,9 @@ static Outcome Worker_Delete(ReconcileJob &job, const Item &item)
 {
     if (Worker_IsDirectory(*item.walked)) {
         /* A source inside the destination has no counterpart of its own:
-         * it is never walked as something to delete. */
-        if (lstrcmpiA(item.destination, job.sourceRoot) == 0)
+         * it is never walked as something to delete, however either path
+         * is spelt (folders are compared by identity). */
+        if (job.sourceInDestination && Api_InsideTree(item.destination, job.sourceRoot))
             return ENTRY_DONE;
         Outcome inner = Worker_Descend(job, PASS_DELETE, item);
         if (inner != ENTRY_DONE || item.other != NULL || job.reportOnly)

@@ -358,14 +358,8 @@ TEST(Reconcile, ASourceInsideTheDestinationIsKnownInEverySpelling)
     MakeDir(src);
     char shortName[MAX_PATH];
     ASSERT_NE(GetShortPathNameA(src.c_str(), shortName, sizeof shortName), 0u);
-    std::string unixSource = UnixPath(src);
-    ASSERT_FALSE(unixSource.empty());
-    std::string zSpelling = "Z:" + unixSource;
-    for (char &c : zSpelling)
-        if (c == '/')
-            c = '\\';
     ASSERT_TRUE(MapDrive('K', "C:\\"));
-    const std::string spellings[] = { shortName, zSpelling, "K" + src.substr(1) };
+    const std::string spellings[] = { shortName, ZSpelling(src), "K" + src.substr(1) };
     for (const std::string &spelling : spellings) {
         ASSERT_NE(spelling, src);
         MakeDir(src);

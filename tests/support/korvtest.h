@@ -29,7 +29,8 @@ bool WriteFileText(const std::string &path, const std::string &text);
 std::string FreshDir(const std::string &name);      /* an empty C:\korvtest\<name> */
 std::string OutputDir();                            /* where screenshots are kept */
 /* A link to the folder target at link, as Wine shows a Unix symbolic link
- * to a folder (attributes 0x410); false when none was made.  FreshDir
+ * to a folder (attributes 0x410), made by /bin/ln (Wine 8's
+ * CreateSymbolicLinkA does nothing); false when none was made.  FreshDir
  * removes such a link without entering it. */
 bool MakeDirLink(const std::string &link, const std::string &target);
 /* The Unix path of a Windows path (the file need not exist yet), as Wine
