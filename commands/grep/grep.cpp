@@ -14,6 +14,7 @@
 struct GrepRun : ApiFileWalk {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };   /* the listing, into the box at the writer's pace */
     bool ignoreCase = false;
     int files = 0;
     RegexProgram *program = NULL;
@@ -50,7 +51,7 @@ bool GrepRun::File(const char *path)
         ShowMessage("Command grep: Cannopt open file %s", path);
         return true;
     }
-    ApiMatchList list(box, path);
+    ApiMatchList list(out, path);
     unsigned number;
     const char *line;
     GrepScanStart(&scan, ApiFile::Read, &file);
@@ -147,15 +148,17 @@ KORV_COMMAND(Grep)
     run.box = DisplayBoxModeless(NULL, "grep", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
-    ApiBoxText(run.box).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
+    run.out.box = run.box;
+    ApiBoxText(run.out).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
     if (!run.progress.Open(run.box, "grep")) {
         DestroyWindow(run.box);
         return 1;
     }
+    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s\r\n%s", pattern, name);
 
     run.Walk(name);
-    ApiBoxText(run.box).Add("%i files searched\r\n", run.files);
+    ApiBoxText(run.out).Add("%i files searched\r\n", run.files);
     run.progress.Finish(run.box);
     return 0;
 }
