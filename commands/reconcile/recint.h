@@ -45,10 +45,12 @@ struct ReconcileJob {
     bool sourceInDestination = false;   /* the source lies in the destination's tree */
     RecListings listings{true};
 
-    /* What the worker has to show, under the lock; the command's thread
-     * puts it into the windows, so that the worker never waits for one. */
+    /* What the worker has to show; the command's thread puts it into the
+     * windows, so that the worker never waits for one: the report lines
+     * through the kit's feed (null when quiet), the latest status under
+     * the lock. */
+    ApiBoxFeed *feed = NULL;
     CRITICAL_SECTION lock;
-    std::string pendingLines;   /* report lines not yet in the display box */
     char status[REC_LINE_SIZE] = "";
     bool statusPending = false;
 

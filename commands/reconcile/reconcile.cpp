@@ -5,6 +5,7 @@
  * trees; it waits for the worker before anything the worker uses goes.
  */
 #include <string.h>
+#include <memory>
 #include "recint.h"
 #include "korvfmt.h"
 
@@ -46,19 +47,14 @@ static void Reconcile_Format(char *out, const char *format, ...)
 }
 
 /* Setting a window's text costs about as much as copying a small file
- * under Wine: the report lines go to the display box in batches, and the
- * cancel box shows the latest status, at most this often. */
-#define RECONCILE_WINDOW_MS 50
+ * under Wine: the cancel box shows the latest status at most this often
+ * (the report lines go to the display box at the kit's feed's pace). */
+#define RECONCILE_STATUS_MS 50
 
-/* Puts what the worker has reported since the last time into the windows.
- * The box takes a batch whole or not at all; near its limit each line is
- * offered alone, so that every line that fits is shown. */
-static void Reconcile_Show(ReconcileJob &job)
+static void Reconcile_ShowStatus(ReconcileJob &job)
 {
-    std::string lines;
     char status[REC_LINE_SIZE];
     EnterCriticalSection(&job.lock);
-    lines.swap(job.pendingLines);
     bool statusPending = job.statusPending;
     if (statusPending)
         strcpy(status, job.status);
@@ -66,30 +62,6 @@ static void Reconcile_Show(ReconcileJob &job)
     LeaveCriticalSection(&job.lock);
     if (statusPending)
         UtilsCancelBoxText(job.cancelBox, status);
-    if (lines.empty() || DisplayBoxAddText(job.displayBox, lines.c_str()))
-        return;
-    for (size_t start = 0; start < lines.size();) {
-        size_t end = lines.find("\r\n", start);
-        end = end == std::string::npos ? lines.size() : end + 2;
-        DisplayBoxAddText(job.displayBox, lines.substr(start, end - start).c_str());
-        start = end;
-    }
-}
-
-/* Takes what is waiting for the thread's windows. */
-static void Reconcile_Serve(HWND cancelBox)
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage((int)msg.wParam);
-            return;
-        }
-        if (!IsDialogMessageA(cancelBox, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
 }
 
 /* The loop of the running command: ends when the cancel flag leaves 0,
@@ -103,7 +75,7 @@ static void Reconcile_Run(ReconcileJob &job, HANDLE worker)
     DWORD lastShown = GetTickCount();
     while (*flag == CANCEL_RUNNING) {
         DWORD waited = GetTickCount() - lastShown;
-        DWORD timeout = waited < RECONCILE_WINDOW_MS ? RECONCILE_WINDOW_MS - waited : 0;
+        DWORD timeout = waited < RECONCILE_STATUS_MS ? RECONCILE_STATUS_MS - waited : 0;
         if (MsgWaitForMultipleObjects(0, NULL, FALSE, timeout, QS_ALLINPUT) == WAIT_OBJECT_0) {
             MSG msg;
             while (*flag == CANCEL_RUNNING && PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -118,14 +90,13 @@ static void Reconcile_Run(ReconcileJob &job, HANDLE worker)
                 }
             }
         }
-        if (GetTickCount() - lastShown >= RECONCILE_WINDOW_MS) {
-            Reconcile_Show(job);
+        if (GetTickCount() - lastShown >= RECONCILE_STATUS_MS) {
+            Reconcile_ShowStatus(job);
             lastShown = GetTickCount();
         }
     }
-    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        Reconcile_Serve(job.cancelBox);
-    Reconcile_Show(job);
+    Api_WaitServing(worker, INFINITE);
+    Reconcile_ShowStatus(job);
     if (quit)
         PostQuitMessage(quitCode);
 }
@@ -193,9 +164,15 @@ KORV_COMMAND(Reconcile)
     Reconcile_Format(text, "Reconciling from\r\n%s\r\nto\r\n%s", job.source, job.destination);
     UtilsCancelBoxText(job.cancelBox, text);
 
+    std::unique_ptr<ApiBoxFeed> feed;
+    if (!job.quiet) {
+        feed.reset(new ApiBoxFeed(job.displayBox));
+        job.feed = feed.get();
+    }
     DWORD workerId;
     HANDLE worker = CreateThread(NULL, 0, ReconcileWorker, &job, 0, &workerId);
     if (worker == NULL) {
+        feed.reset();
         if (job.displayBox)
             DestroyWindow(job.displayBox);
         UtilsCancelBoxDestroy(job.cancelBox);
@@ -204,6 +181,9 @@ KORV_COMMAND(Reconcile)
     }
     Reconcile_Run(job, worker);
     CloseHandle(worker);
+    /* Every report line in before the summary. */
+    feed.reset();
+    job.feed = NULL;
     UtilsCancelBoxDestroy(job.cancelBox);
     if (!job.quiet) {
         /* A report says what would have been done and that nothing was. */

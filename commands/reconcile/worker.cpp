@@ -46,9 +46,7 @@ static void Worker_Line(ReconcileJob &job, const char *format, ...)
     va_start(args, format);
     KorvFormatV(line, sizeof line, format, args);
     va_end(args);
-    EnterCriticalSection(&job.lock);
-    job.pendingLines += line;
-    LeaveCriticalSection(&job.lock);
+    job.feed->Add(line);
 }
 
 static void Worker_Status(ReconcileJob &job, Pass pass, const char *source, const char *destination)
