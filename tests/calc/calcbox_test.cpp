@@ -271,27 +271,6 @@ TEST(CalcWindow, EveryMoveIsSavedAndAPositionAboveZeroIsWhereTheNextOneOpens)
     EXPECT_EQ(Calc_Setting("Top"), 250);
 }
 
-static std::string Calc_Clipboard()
-{
-    std::string text;
-    if (!OpenClipboard(NULL))
-        return "<no clipboard>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = (const char *)GlobalLock(data);
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-static void Calc_EmptyClipboard()
-{
-    if (OpenClipboard(NULL)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-}
-
 /* Copy and Ctrl+C give the top of the stack in full, without the ten
  * digits of the list (a whole number in the base shown); text the user
  * typed and selected is copied as the field copies it. */
@@ -302,24 +281,24 @@ TEST(CalcWindow, CopyAndCtrlCPutTheTopOfTheStackOnTheClipboardAsAPlainNumber)
     ASSERT_NE(calc.dialog, nullptr);
     EXPECT_TRUE(calc.Enter("0.1 3 /").empty());
     EXPECT_EQ(calc.Entry(), "0.03333333333");
-    Calc_EmptyClipboard();
+    ClearClipboard();
     ASSERT_TRUE(PressButton(calc.dialog, "&Copy"));
-    EXPECT_TRUE(WaitUntil([&] { return Calc_Clipboard() == "0.03333333333333333"; })) << Calc_Clipboard();
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "0.03333333333333333"; })) << ClipboardText();
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(calc.dialog) == calc.entry; })) << "typing goes on in the entry field";
 
     EXPECT_TRUE(calc.Enter("1E20 255 HEX").empty());
-    Calc_EmptyClipboard();
+    ClearClipboard();
     TypeText(calc.entry, "\x03");     /* Ctrl+C, as the field receives it */
-    EXPECT_EQ(Calc_Clipboard(), "0xFF");
+    EXPECT_EQ(ClipboardText(), "0xFF");
     EXPECT_TRUE(calc.Enter("POP").empty());
-    Calc_EmptyClipboard();
+    ClearClipboard();
     TypeText(calc.entry, "\x03");
-    EXPECT_EQ(Calc_Clipboard(), "1e+020");
+    EXPECT_EQ(ClipboardText(), "1e+020");
 
     TypeText(calc.entry, "12 34");
     SendMessageA(calc.entry, EM_SETSEL, 0, 2);
     TypeText(calc.entry, "\x03");
-    EXPECT_EQ(Calc_Clipboard(), "12");
+    EXPECT_EQ(ClipboardText(), "12");
 }
 
 /* The lines typed and what they left are listed, kept beside the settings

@@ -100,6 +100,30 @@ bool MakeDirLink(const std::string &link, const std::string &target)
                    [&] { return IsDirLink(GetFileAttributesA(link.c_str())); });
 }
 
+/* The clipboard's text, or "(none)". */
+std::string ClipboardText()
+{
+    std::string text = "(none)";
+    if (!OpenClipboard(NULL))
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char *p = data ? (const char *)GlobalLock(data) : NULL;
+    if (p) {
+        text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void ClearClipboard()
+{
+    if (OpenClipboard(NULL)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
 bool MapDrive(char letter, const std::string &folder)
 {
     std::string drive = std::string(1, letter) + ":\\";

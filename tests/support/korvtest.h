@@ -36,6 +36,9 @@ bool MakeDirLink(const std::string &link, const std::string &target);
 /* The Unix path of a Windows path (the file need not exist yet), as Wine
  * maps it; empty when it has none. */
 std::string UnixPath(const std::string &path);
+/* The clipboard's text, or "(none)"; emptying the clipboard. */
+std::string ClipboardText();
+void ClearClipboard();
 /* Maps the drive letter to the folder in the prefix (an empty folder
  * removes the mapping); false when that did not take effect. */
 bool MapDrive(char letter, const std::string &folder);
