@@ -17,6 +17,26 @@
  * 68-85 ms, no faster and with a larger step between progress calls. */
 #define NEWFILE_BLOCK_SIZE (256 * 1024)
 
+/* One block is kept for the next copy: under Wine allocating and freeing
+ * a block cost about 0.25 ms, more than the rest of a small file's copy
+ * (bench/reconcile, 1,000 files of a few bytes replaced: 0.7-0.9 ms each
+ * against 0.4-0.6 with the block kept). */
+static void *volatile newfileSpareBlock;
+
+static char *NewFile_TakeBlock()
+{
+    void *block = InterlockedExchangePointer((void **)&newfileSpareBlock, NULL);
+    if (block == NULL)
+        block = VirtualAlloc(NULL, NEWFILE_BLOCK_SIZE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    return (char *)block;
+}
+
+static void NewFile_GiveBackBlock(char *block)
+{
+    if (InterlockedCompareExchangePointer((void **)&newfileSpareBlock, block, NULL) != NULL)
+        VirtualFree(block, 0, MEM_RELEASE);
+}
+
 /* Tries with other names before giving up on a folder full of
  * temporaries (or one that several writers share at the same moment). */
 #define NEWFILE_NAME_TRIES 64
@@ -230,7 +250,7 @@ extern "C" int WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source, UtilsC
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    char *block = (char *)VirtualAlloc(NULL, NEWFILE_BLOCK_SIZE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    char *block = NewFile_TakeBlock();
     if (block == NULL)
         return 0;
     unsigned __int64 done = 0;
@@ -252,7 +272,7 @@ extern "C" int WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source, UtilsC
         }
     }
     DWORD error = GetLastError();
-    VirtualFree(block, 0, MEM_RELEASE);
+    NewFile_GiveBackBlock(block);
     SetLastError(complete ? ERROR_SUCCESS : error);
     return complete;
 }

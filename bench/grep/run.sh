@@ -1,9 +1,11 @@
-# Grep against GNU grep on the same 200 MB of text (twenty 10 MB files of
-# CR LF lines), for six kinds of pattern; then the fewest Win32 calls that
+# Grep against GNU grep and Debian's ripgrep (on one thread, -j1, and on
+# all) on the same 200 MB of text (twenty 10 MB files of CR LF lines), for
+# six kinds of pattern; then the fewest Win32 calls that
 # read the same files, and the slowest pattern of the fuzzing corpus on a
 # 1023-character line.  Sourced by bench/run.sh.  Both greps list at most
 # 64 lines a file (GNU grep -m 64), and the numbers of lines they list
 # must agree.
+korv_install ripgrep
 grep_dir=$work/grep
 mkdir -p "$grep_dir"
 grep_win="Z:$(echo "$grep_dir" | tr / '\\')"
@@ -62,13 +64,25 @@ grep_row() {
         echo "grep $label: $lines lines listed, GNU grep lists $peer_lines" >&2
     row "grep $label: $(grep_mb "$ours") MB/s" "GNU grep: $(grep_mb "$peer") MB/s" "$ours" "$peer" \
         "$(ratio "$peer" "$ours")"
+    # ripgrep takes the same switches but -E (its regular expressions are
+    # extended already).
+    local switches="$*"
+    local rg_args=${switches#-E }
+    for threads in "-j1" ""; do
+        peer=$(peer_ms 3 ":" "rg -n -m 64 --no-heading $threads $rg_args '$grep_dir'/*.txt > '$grep_dir.out'")
+        peer_lines=$(eval "rg -n -m 64 --no-heading $threads $rg_args '$grep_dir'/*.txt" | wc -l)
+        [ "$lines" = "$peer_lines" ] ||
+            echo "grep $label: $lines lines listed, rg $threads lists $peer_lines" >&2
+        row "grep $label" "rg ${threads:-(all threads)}: $(grep_mb "$peer") MB/s" "$ours" "$peer" \
+            "$(ratio "$peer" "$ours")"
+    done
 }
 
-grep_row "literal (>= 0.5)" "grep quizzical $grep_win\\*" -e quizzical
+grep_row "literal (>= 0.5 of rg -j1)" "grep quizzical $grep_win\\*" -e quizzical
 grep_row "-i literal (>= 0.5)" "grep -i QUIZZICAL $grep_win\\*" -i -e QUIZZICAL
 grep_row "four words (>= 0.5)" "grep zephyr|jigsaw|quizzical|vortex $grep_win\\*" -E -e "'zephyr|jigsaw|quizzical|vortex'"
 grep_row "class, literal, class (>= 0.5)" "grep [Zz]ephyr[0-9] $grep_win\\*" -e "'[Zz]ephyr[0-9]'"
-grep_row "anchored (>= 0.5)" "grep ^vortex $grep_win\\*" -e "'^vortex'"
+grep_row "anchored (>= 1.0 of GNU grep)" "grep ^vortex $grep_win\\*" -e "'^vortex'"
 grep_row "no literal (>= 0.2)" "grep [0-9][0-9][0-9][0-9] $grep_win\\*" -e "'[0-9][0-9][0-9][0-9]'"
 
 floor=$(win_ms 3 ":" "$bin/bench_grep_read_floor.exe" "$grep_win\\*")

@@ -5,8 +5,12 @@
  * dialog's controls) until it has closed; several may be open at once.
  */
 #include <stdio.h>
+#include <string.h>
+#include <new>
+#include <string>
 #include "calcbox.h"
 #include "calcengine.h"
+#include "calctape.h"
 #include "korvcalc_res.h"
 #include "korvcmd.h"
 #include "korvnames.h"
@@ -14,12 +18,19 @@
 
 #define CALC_SECTION "KorvCalculator"
 
+/* A tape file larger than this is not the calculator's. */
+#define CALC_TAPE_FILE_MAX (256 * 1024)
+
 struct CalcWindow {
     CalcState state;
-    HWND window;
-    HWND entry;
-    HWND stackList;
-    HWND memoryList;
+    HWND window = NULL;
+    HWND entry = NULL;
+    HWND stackList = NULL;
+    HWND memoryList = NULL;
+    HWND tapeList = NULL;
+    WNDPROC entryProc = NULL;   /* the edit control's own procedure */
+    CalcTape tape;
+    std::string shown;          /* what the last evaluation left in the entry field */
 };
 
 /* Every message of the library: no owner, OK and the exclamation icon. */
@@ -86,6 +97,111 @@ static void CalcBox_RestorePosition(HWND dialog)
         SetWindowPos(dialog, NULL, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
+/* The tape file beside the settings file (in the Windows directory). */
+static std::string Tape_Path()
+{
+    char directory[MAX_PATH] = "";
+    GetWindowsDirectoryA(directory, sizeof directory);
+    return std::string(directory) + "\\" CALC_TAPE_FILE;
+}
+
+static std::string Tape_ReadFile()
+{
+    std::string text;
+    HANDLE file = CreateFileA(Tape_Path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    DWORD size = GetFileSize(file, NULL);
+    if (size != INVALID_FILE_SIZE && size <= CALC_TAPE_FILE_MAX) {
+        text.resize(size);
+        DWORD got = 0;
+        if (!ReadFile(file, &text[0], size, &got, NULL))
+            got = 0;
+        text.resize(got);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+/* The new text beside the old file, in its place only when complete. */
+static void Tape_WriteFile(const std::string &text)
+{
+    UtilsNewFile *file = UtilsNewFileCreate(Tape_Path().c_str(), UTILS_NEWFILE_DIRECT_WHEN_NEW);
+    if (file == NULL)
+        return;
+    if (UtilsNewFileWrite(file, text.data(), (DWORD)text.size()))
+        UtilsNewFileCommit(file, NULL, 0, 0);
+    else
+        UtilsNewFileDiscard(file, NULL);
+}
+
+static void Tape_List(CalcWindow *calc, const CalcTapeLine &line)
+{
+    SendMessageA(calc->tapeList, LB_ADDSTRING, 0, (LPARAM)CalcTape::Shown(line).c_str());
+    while (SendMessageA(calc->tapeList, LB_GETCOUNT, 0, 0) > CALC_TAPE_LINES)
+        SendMessageA(calc->tapeList, LB_DELETESTRING, 0, 0);
+    SendMessageA(calc->tapeList, LB_SETTOPINDEX, SendMessageA(calc->tapeList, LB_GETCOUNT, 0, 0) - 1, 0);
+}
+
+/* A line just evaluated goes on this window's tape and into the file,
+ * which is read again first: another calculator may have added to it. */
+static void Tape_Add(CalcWindow *calc, const char *typed, const char *result)
+{
+    if (!calc->tape.Add(typed, result))
+        return;
+    Tape_List(calc, calc->tape.At(calc->tape.Count() - 1));
+    CalcTape file;
+    file.Read(Tape_ReadFile());
+    file.Add(typed, result);
+    Tape_WriteFile(file.Text());
+}
+
+/* The plain number of the top of the stack onto the clipboard. */
+static void CalcBox_Copy(CalcWindow *calc)
+{
+    if (calc->state.count == 0)
+        return;
+    char text[CALC_NUMBER_SIZE];
+    CalcPlainText(calc->state.stack[calc->state.count - 1], calc->state.base, text, sizeof text);
+    if (!OpenClipboard(calc->window))
+        return;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+    if (memory != NULL) {
+        strcpy((char *)GlobalLock(memory), text);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_TEXT, memory) == NULL)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+/* The entry field: Up and Down recall the tape's lines; a copy of the
+ * value the last line left (Ctrl+C) gives the top of the stack in full,
+ * a copy of typed text is the field's own. */
+static LRESULT CALLBACK Entry_Proc(HWND entry, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CalcWindow *calc = (CalcWindow *)GetWindowLongPtrA(entry, GWLP_USERDATA);
+    if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
+        std::string typed;
+        if (wParam == VK_UP ? calc->tape.Older(&typed) : calc->tape.Newer(&typed)) {
+            SetWindowTextA(entry, typed.c_str());
+            SendMessageA(entry, EM_SETSEL, typed.size(), typed.size());
+        }
+        return 0;
+    }
+    if (message == WM_COPY && calc->state.count > 0) {
+        char text[CALC_LINE_SIZE] = "";
+        GetWindowTextA(entry, text, sizeof text);
+        if (calc->shown == text) {
+            CalcBox_Copy(calc);
+            return 0;
+        }
+    }
+    return CallWindowProcA(calc->entryProc, entry, message, wParam, lParam);
+}
+
 static BOOL CalcBox_OnInitDialog(HWND dialog, CalcWindow *calc)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)calc);
@@ -95,7 +211,13 @@ static BOOL CalcBox_OnInitDialog(HWND dialog, CalcWindow *calc)
     calc->entry = GetDlgItem(dialog, IDC_CALC_ENTRY);
     calc->stackList = GetDlgItem(dialog, IDC_CALC_STACK);
     calc->memoryList = GetDlgItem(dialog, IDC_CALC_MEMORY);
+    calc->tapeList = GetDlgItem(dialog, IDC_CALC_TAPE);
     SendMessageA(calc->entry, EM_LIMITTEXT, CALC_LINE_SIZE - 1, 0);
+    SetWindowLongPtrA(calc->entry, GWLP_USERDATA, (LONG_PTR)calc);
+    calc->entryProc = (WNDPROC)SetWindowLongPtrA(calc->entry, GWLP_WNDPROC, (LONG_PTR)Entry_Proc);
+    calc->tape.Read(Tape_ReadFile());
+    for (size_t i = 0; i < calc->tape.Count(); i++)
+        Tape_List(calc, calc->tape.At(i));
     for (int cell = 0; cell < CALC_MEMORY_CELLS; cell++) {
         char text[CALC_NUMBER_SIZE];
         CalcMemoryText(cell, NULL, text, sizeof text);
@@ -132,8 +254,10 @@ static void CalcBox_Evaluate(CalcWindow *calc)
     GetWindowTextA(calc->entry, line, sizeof line);
     char shown[CALC_NUMBER_SIZE];
     CalcLine(&calc->state, line, shown, sizeof shown);
+    calc->shown = shown;
     SetWindowTextA(calc->entry, shown);
     SendMessageA(calc->entry, EM_SETSEL, 0, 0x7fff);
+    Tape_Add(calc, line, shown);
 }
 
 static BOOL CalcBox_OnCommand(HWND dialog, int id)
@@ -146,6 +270,12 @@ static BOOL CalcBox_OnCommand(HWND dialog, int id)
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, 0);
+        return TRUE;
+    case IDC_CALC_COPY:
+        if (calc != NULL) {
+            CalcBox_Copy(calc);
+            SetFocus(calc->entry);
+        }
         return TRUE;
     }
     return FALSE;
@@ -169,14 +299,14 @@ static INT_PTR CALLBACK CalcBoxProc(HWND dialog, UINT message, WPARAM wParam, LP
  * The record is released unread: the calculator takes no arguments. */
 KORV_COMMAND(Calculator)
 {
-    CalcWindow *calc = (CalcWindow *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *calc);
+    CalcWindow *calc = new (std::nothrow) CalcWindow;
     if (calc == NULL) {
         Calc_Tell("There is not enough memory for a calculator.");
     } else {
         CalcInit(&calc->state, &calcView, calc);
         if (DialogBoxParamA(calcInstance, "CalcBox", NULL, CalcBoxProc, (LPARAM)calc) == -1)
             Calc_Tell("The calculator window cannot be opened.");
-        HeapFree(GetProcessHeap(), 0, calc);
+        delete calc;
     }
     HeapFree(GetProcessHeap(), 0, record);
     return 0;

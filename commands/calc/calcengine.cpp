@@ -41,7 +41,7 @@ void CalcPush(CalcState *state, double value)
         return;
     }
     char text[CALC_NUMBER_SIZE];
-    CalcFormatNumber(value, CALC_TEN_DIGITS, text, sizeof text);
+    CalcStackText(value, state->base, text, sizeof text);
     state->stack[state->count++] = value;
     state->view->stackInsert(state->context, text);
 }
@@ -111,8 +111,10 @@ static void Word_Clear(CalcState *state, CalcOperands &)
     state->view->stackReset(state->context);
 }
 
-static void Word_Pi(CalcState *state, CalcOperands &) { CalcPush(state, 3.1415926535); }
-static void Word_E(CalcState *state, CalcOperands &) { CalcPush(state, 2.7182818); }
+/* The constants in full double precision (ten or seven decimals were
+ * visibly wrong at the ten digits the stack shows). */
+static void Word_Pi(CalcState *state, CalcOperands &) { CalcPush(state, 3.141592653589793); }
+static void Word_E(CalcState *state, CalcOperands &) { CalcPush(state, 2.718281828459045); }
 
 static void Word_Add(CalcState *state, CalcOperands &in)
 {
@@ -269,6 +271,116 @@ static void Word_Acos(CalcState *state, CalcOperands &in)
         Calc_Result(state, acosl(in.x));
 }
 
+/* The integer words work on 64-bit two's-complement words.  A value is
+ * taken only when it is a whole number of that range, and a result only
+ * when a double holds it exactly: otherwise the operands stay and a
+ * message says why, never a rounded answer. */
+static const double kWordLimit = 9223372036854775808.0;    /* 2^63 */
+
+static bool Calc_IsWord(double value)
+{
+    return value >= -kWordLimit && value < kWordLimit && value == floor(value);
+}
+
+/* The result as a double, or false when a double cannot hold it exactly. */
+static bool Calc_ExactDouble(int64_t result, double *out)
+{
+    /* Through memory: the x87 unit would otherwise compare its 64-bit
+     * mantissa, which holds every such result. */
+    volatile double rounded = (double)result;
+    double value = rounded;
+    if (value >= kWordLimit || (int64_t)value != result)
+        return false;
+    *out = value;
+    return true;
+}
+
+/* Pushes the word's result, or restores the operands (Y only when the word
+ * took two) and says that it cannot be held. */
+static void Calc_WordResult(CalcState *state, const CalcOperands &in, bool two, const char *name,
+                            int64_t result)
+{
+    double value;
+    if (Calc_ExactDouble(result, &value)) {
+        CalcPush(state, value);
+        return;
+    }
+    if (two)
+        CalcPush(state, in.y);
+    CalcPush(state, in.x);
+    CalcError(state, "The result of %s is too large to be held exactly", name);
+}
+
+/* The operands as words; false after the operands were put back with the
+ * message. */
+static bool Calc_Words(CalcState *state, const CalcOperands &in, bool two, const char *name)
+{
+    if (Calc_IsWord(in.x) && (!two || Calc_IsWord(in.y)))
+        return true;
+    if (two)
+        CalcPush(state, in.y);
+    CalcPush(state, in.x);
+    CalcError(state, "%s needs whole numbers from -2^63 to 2^63-1", name);
+    return false;
+}
+
+enum CalcBitOp { BIT_AND, BIT_OR, BIT_XOR, BIT_SHL, BIT_SHR, BIT_MOD };
+
+static void Calc_BitWord(CalcState *state, CalcOperands &in, CalcBitOp op, const char *name)
+{
+    if (!Calc_Words(state, in, true, name))
+        return;
+    int64_t y = (int64_t)in.y, x = (int64_t)in.x;
+    if ((op == BIT_SHL || op == BIT_SHR) && (x < 0 || x > 63)) {
+        Calc_Restore(state, in.y, in.x, "The shift count of SHL and SHR is 0 to 63");
+        return;
+    }
+    if (op == BIT_MOD && x == 0) {
+        Calc_Restore(state, in.y, in.x, "Division by zero in routine \"MOD\"");
+        return;
+    }
+    int64_t result = 0;
+    switch (op) {
+    case BIT_AND: result = y & x; break;
+    case BIT_OR: result = y | x; break;
+    case BIT_XOR: result = y ^ x; break;
+    case BIT_SHL: result = (int64_t)((uint64_t)y << x); break;
+    case BIT_SHR: result = y >> x; break;      /* the sign is kept */
+    case BIT_MOD: result = x == -1 ? 0 : y % x; break;
+    }
+    Calc_WordResult(state, in, true, name, result);
+}
+
+static void Word_And(CalcState *state, CalcOperands &in) { Calc_BitWord(state, in, BIT_AND, "AND"); }
+static void Word_Or(CalcState *state, CalcOperands &in) { Calc_BitWord(state, in, BIT_OR, "OR"); }
+static void Word_Xor(CalcState *state, CalcOperands &in) { Calc_BitWord(state, in, BIT_XOR, "XOR"); }
+static void Word_Shl(CalcState *state, CalcOperands &in) { Calc_BitWord(state, in, BIT_SHL, "SHL"); }
+static void Word_Shr(CalcState *state, CalcOperands &in) { Calc_BitWord(state, in, BIT_SHR, "SHR"); }
+static void Word_Mod(CalcState *state, CalcOperands &in) { Calc_BitWord(state, in, BIT_MOD, "MOD"); }
+
+static void Word_Not(CalcState *state, CalcOperands &in)
+{
+    if (Calc_Words(state, in, false, "NOT"))
+        Calc_WordResult(state, in, false, "NOT", ~(int64_t)in.x);
+}
+
+/* Shows the whole stack again in the new base. */
+static void Calc_ShowIn(CalcState *state, CalcBase base)
+{
+    state->base = base;
+    state->view->stackReset(state->context);
+    for (int i = 0; i < state->count; i++) {
+        char text[CALC_NUMBER_SIZE];
+        CalcStackText(state->stack[i], base, text, sizeof text);
+        state->view->stackInsert(state->context, text);
+    }
+}
+
+static void Word_Hex(CalcState *state, CalcOperands &) { Calc_ShowIn(state, CALC_HEX); }
+static void Word_Dec(CalcState *state, CalcOperands &) { Calc_ShowIn(state, CALC_DECIMAL); }
+static void Word_Oct(CalcState *state, CalcOperands &) { Calc_ShowIn(state, CALC_OCTAL); }
+static void Word_Bin(CalcState *state, CalcOperands &) { Calc_ShowIn(state, CALC_BINARY); }
+
 /* The cell that X names (X is consumed either way); -1 after a message. */
 static int Calc_Cell(CalcState *state, double x)
 {
@@ -373,6 +485,17 @@ static const CalcWord otherWords[] = {
     { "STO", 2, TAKE_NONE, Word_Store },
     { "RCL", 1, TAKE_NONE, Word_Recall },
     { "RECALL", 1, TAKE_NONE, Word_Recall },
+    { "AND", 2, TAKE_XY, Word_And },
+    { "OR", 2, TAKE_XY, Word_Or },
+    { "XOR", 2, TAKE_XY, Word_Xor },
+    { "NOT", 1, TAKE_X, Word_Not },
+    { "SHL", 2, TAKE_XY, Word_Shl },
+    { "SHR", 2, TAKE_XY, Word_Shr },
+    { "MOD", 2, TAKE_XY, Word_Mod },
+    { "HEX", 0, TAKE_NONE, Word_Hex },
+    { "DEC", 0, TAKE_NONE, Word_Dec },
+    { "OCT", 0, TAKE_NONE, Word_Oct },
+    { "BIN", 0, TAKE_NONE, Word_Bin },
     { "EXIT", 0, TAKE_NONE, Word_Exit },
     { "QUIT", 0, TAKE_NONE, Word_Exit },
 };
@@ -435,9 +558,50 @@ static size_t Calc_NumberLength(const char *token)
     return i;
 }
 
+/* The value of a digit in the base, or -1. */
+static int Calc_Digit(char c, int radix)
+{
+    int value = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    return value < radix ? value : -1;
+}
+
+/* An integer typed in another base: a sign, "0X", "0O" or "0B" and at
+ * least one digit of that base (the rest of the token is ignored, as after
+ * a decimal number).  False when the token is none; a number that a
+ * double cannot hold exactly, or beyond 64 bits, is refused. */
+static bool Calc_BaseNumber(CalcState *state, const char *token)
+{
+    const char *p = token;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        p++;
+    int radix = p[0] != '0' ? 0 : p[1] == 'X' ? 16 : p[1] == 'O' ? 8 : p[1] == 'B' ? 2 : 0;
+    if (radix == 0 || Calc_Digit(p[2], radix) < 0)
+        return false;
+    uint64_t magnitude = 0;
+    bool fits = true;
+    for (p += 2; Calc_Digit(*p, radix) >= 0; p++) {
+        if (magnitude > (UINT64_MAX - (uint64_t)Calc_Digit(*p, radix)) / (uint64_t)radix)
+            fits = false;
+        magnitude = magnitude * (uint64_t)radix + (uint64_t)Calc_Digit(*p, radix);
+    }
+    /* Up to 2^63 - 1, or 2^63 itself when negative. */
+    fits = fits && (magnitude < (1ull << 63) || (negative && magnitude == (1ull << 63)));
+    double value = 0;
+    if (fits)
+        fits = Calc_ExactDouble(negative ? (int64_t)(0 - magnitude) : (int64_t)magnitude, &value);
+    if (fits)
+        CalcPush(state, value);
+    else
+        CalcError(state, "The number %.*s cannot be held exactly", (int)(p - token), token);
+    return true;
+}
+
 void CalcToken(CalcState *state, const char *token)
 {
     if (Calc_RunWord(state, stackWords, token))
+        return;
+    if (Calc_BaseNumber(state, token))
         return;
     size_t length = Calc_NumberLength(token);
     if (length > 0) {
@@ -483,7 +647,7 @@ void CalcLine(CalcState *state, const char *text, char *out, size_t size)
     if (size == 0)
         return;
     if (state->count >= 1)
-        CalcFormatNumber(state->stack[state->count - 1], CALC_TEN_DIGITS, out, size);
+        CalcStackText(state->stack[state->count - 1], state->base, out, size);
     else
         out[0] = '\0';
 }

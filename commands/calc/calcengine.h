@@ -17,7 +17,7 @@
 #define CALC_STACK_SIZE 256
 #define CALC_MEMORY_CELLS 16
 #define CALC_LINE_SIZE 256      /* a line of at most 255 characters, as the entry field holds */
-#define CALC_NUMBER_SIZE 64     /* room for any number text of the engine */
+#define CALC_NUMBER_SIZE 80     /* room for any number text of the engine ("-0b" and 63 digits) */
 #define CALC_CAPTION "Korvex Calculator"
 
 /* What the engine needs from its window.  Every call returns when done;
@@ -34,11 +34,17 @@ struct CalcView {
     void (*close)(void *context);                             /* ends the window (EXIT, QUIT) */
 };
 
+/* How the stack list and the entry field show a value that is a whole
+ * number within 64 bits (HEX, DEC, OCT and BIN choose); every other value
+ * is shown in decimal. */
+enum CalcBase { CALC_DECIMAL, CALC_HEX, CALC_OCTAL, CALC_BINARY };
+
 struct CalcState {
     int32_t count;                      /* values on the stack, 0 to 256 */
     double stack[CALC_STACK_SIZE];      /* 0 the bottom, count - 1 the top */
     double memory[CALC_MEMORY_CELLS];   /* 0 until stored */
     double logLimit;                    /* ln(DBL_MAX) */
+    CalcBase base;                      /* CALC_DECIMAL until HEX, OCT or BIN */
     const CalcView *view;
     void *context;                      /* handed to every view call */
 };
@@ -68,6 +74,15 @@ void CalcLine(CalcState *state, const char *text, char *out, size_t size);
  * infinities and not-a-number read "inf", "-inf" and "nan". */
 enum CalcStyle { CALC_TEN_DIGITS, CALC_SHORT, CALC_FIXED };
 void CalcFormatNumber(double value, CalcStyle style, char *out, size_t size);
+/* A value as the stack list and the entry field show it in the base:
+ * "%.10g", or for a whole number within 64 bits under HEX, OCT or BIN
+ * every digit after "0x", "0o" or "0b" (a minus sign first when it is
+ * negative: "-0xFF"). */
+void CalcStackText(double value, CalcBase base, char *out, size_t size);
+/* The value as Copy gives it: a whole number in the base as the stack
+ * shows it, any other value in decimal with the fewest digits that read
+ * back as the same double (0.1, 3.141592653589793). */
+void CalcPlainText(double value, CalcBase base, char *out, size_t size);
 /* A line of the memory list: "%i:" for a cell never stored (value null),
  * else "%i:  %g". */
 void CalcMemoryText(int cell, const double *value, char *out, size_t size);

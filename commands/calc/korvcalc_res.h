@@ -7,5 +7,7 @@
 #define IDC_CALC_ENTRY      310
 #define IDC_CALC_STACK      311
 #define IDC_CALC_MEMORY     312
+#define IDC_CALC_COPY       313     /* copies the top of the stack */
+#define IDC_CALC_TAPE       314     /* the tape: lines typed and their results */
 
 #endif

@@ -14,6 +14,7 @@
 struct GrepRun : ApiFileWalk {
     HWND box = NULL;
     ApiProgress progress;
+    ApiBoxWriter out{ NULL };   /* the listing, into the box at the writer's pace */
     bool ignoreCase = false;
     int files = 0;
     RegexProgram *program = NULL;
@@ -38,16 +39,19 @@ static void Grep_LowerLine(char *text)
     CharLowerA(text);
 }
 
-/* Counted also when it cannot be opened; the walk always goes on. */
+/* Counted also when it cannot be opened; the walk always goes on.  A
+ * device is refused (reading one can block for ever) and not counted. */
 bool GrepRun::File(const char *path)
 {
+    if (!Api_CheckNotDevice("grep", path))
+        return true;
     files++;
     ApiFile file(path);
     if (!file.Opened()) {
         ShowMessage("Command grep: Cannopt open file %s", path);
         return true;
     }
-    ApiMatchList list(box, path);
+    ApiMatchList list(out, path);
     unsigned number;
     const char *line;
     GrepScanStart(&scan, ApiFile::Read, &file);
@@ -137,21 +141,24 @@ KORV_COMMAND(Grep)
         return 1;
     }
     char pattern[GREP_TEXT_MAX + 1], name[API_PATH_SIZE];
-    if (!Grep_Compile(run, r->argv[index], pattern) || !Grep_FileName(r->argv[index + 1], name))
+    if (!Grep_Compile(run, r->argv[index], pattern) || !Grep_FileName(r->argv[index + 1], name) ||
+        !Api_CheckNotDevice("grep", name))
         return 1;
 
     run.box = DisplayBoxModeless(NULL, "grep", NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
-    ApiBoxText(run.box).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
+    run.out.box = run.box;
+    ApiBoxText(run.out).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
     if (!run.progress.Open(run.box, "grep")) {
         DestroyWindow(run.box);
         return 1;
     }
+    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s\r\n%s", pattern, name);
 
     run.Walk(name);
-    ApiBoxText(run.box).Add("%i files searched\r\n", run.files);
+    ApiBoxText(run.out).Add("%i files searched\r\n", run.files);
     run.progress.Finish(run.box);
     return 0;
 }

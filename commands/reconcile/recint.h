@@ -21,10 +21,11 @@ void Rec_UnknownFlag(char letter);
 
 /*
  * One run.  The command's thread owns the windows and serves their messages
- * until the worker has ended; the worker walks the trees and reaches the
- * windows only through calls that the command's thread handles (report
- * lines, cancel box texts, the final signal).  The cancel flag is written by
- * the cancel box (Cancel) and by the worker's final signal.
+ * until the worker has ended; the worker walks the trees and leaves its
+ * report lines and status for the command's thread to show; it reaches the
+ * windows itself only for a large copy's progress and the final signal.
+ * The cancel flag is written by the cancel box (Cancel) and by the
+ * worker's final signal.
  */
 struct ReconcileJob {
     char source[256];           /* "<absolute directory>\*.*" */
@@ -41,12 +42,22 @@ struct ReconcileJob {
 
     /* The worker's own state. */
     char sourceRoot[256];       /* the source directory itself */
+    bool sourceInDestination = false;   /* the source lies in the destination's tree */
     RecListings listings{true};
-    std::string pendingLines;   /* report lines not yet in the display box */
-    DWORD lastFlush = 0;
+
+    /* What the worker has to show; the command's thread puts it into the
+     * windows, so that the worker never waits for one: the report lines
+     * through the kit's feed (null when quiet), the latest status under
+     * the lock. */
+    ApiBoxFeed *feed = NULL;
+    CRITICAL_SECTION lock;
     char status[REC_LINE_SIZE] = "";
     bool statusPending = false;
-    DWORD lastStatus = 0;
+
+    ReconcileJob() { InitializeCriticalSection(&lock); }
+    ~ReconcileJob() { DeleteCriticalSection(&lock); }
+    ReconcileJob(const ReconcileJob &) = delete;
+    ReconcileJob &operator=(const ReconcileJob &) = delete;
 };
 
 DWORD WINAPI ReconcileWorker(LPVOID job);

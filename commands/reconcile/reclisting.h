@@ -19,6 +19,7 @@ struct RecEntry {
     std::string key;            /* the name case-folded, for lookups */
     uint32_t attributes = 0;
     uint64_t written = 0;       /* last-write time as the directory gave it */
+    uint64_t created = 0, accessed = 0;
     uint64_t size = 0;
 };
 

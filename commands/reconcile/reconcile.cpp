@@ -4,6 +4,8 @@
  * and the cancel box, and serves their messages while the worker walks the
  * trees; it waits for the worker before anything the worker uses goes.
  */
+#include <string.h>
+#include <memory>
 #include "recint.h"
 #include "korvfmt.h"
 
@@ -44,20 +46,22 @@ static void Reconcile_Format(char *out, const char *format, ...)
     va_end(args);
 }
 
-/* Takes what is waiting for the thread's windows. */
-static void Reconcile_Serve(HWND cancelBox)
+/* Setting a window's text costs about as much as copying a small file
+ * under Wine: the cancel box shows the latest status at most this often
+ * (the report lines go to the display box at the kit's feed's pace). */
+#define RECONCILE_STATUS_MS 50
+
+static void Reconcile_ShowStatus(ReconcileJob &job)
 {
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage((int)msg.wParam);
-            return;
-        }
-        if (!IsDialogMessageA(cancelBox, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+    char status[REC_LINE_SIZE];
+    EnterCriticalSection(&job.lock);
+    bool statusPending = job.statusPending;
+    if (statusPending)
+        strcpy(status, job.status);
+    job.statusPending = false;
+    LeaveCriticalSection(&job.lock);
+    if (statusPending)
+        UtilsCancelBoxText(job.cancelBox, status);
 }
 
 /* The loop of the running command: ends when the cancel flag leaves 0,
@@ -67,24 +71,34 @@ static void Reconcile_Run(ReconcileJob &job, HANDLE worker)
 {
     volatile int *flag = &job.cancelFlag;
     bool quit = false;
-    MSG msg;
+    int quitCode = 0;
+    DWORD lastShown = GetTickCount();
     while (*flag == CANCEL_RUNNING) {
-        BOOL got = GetMessageA(&msg, NULL, 0, 0);
-        if (got <= 0) {
-            /* Asked to quit: the walk stops, the request is passed on. */
-            quit = got == 0;
-            *flag = CANCEL_BY_USER;
-            break;
+        DWORD waited = GetTickCount() - lastShown;
+        DWORD timeout = waited < RECONCILE_STATUS_MS ? RECONCILE_STATUS_MS - waited : 0;
+        if (MsgWaitForMultipleObjects(0, NULL, FALSE, timeout, QS_ALLINPUT) == WAIT_OBJECT_0) {
+            MSG msg;
+            while (*flag == CANCEL_RUNNING && PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    /* Asked to quit: the walk stops, the request is passed on. */
+                    quit = true;
+                    quitCode = (int)msg.wParam;
+                    *flag = CANCEL_BY_USER;
+                } else if (!IsDialogMessageA(job.cancelBox, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageA(&msg);
+                }
+            }
         }
-        if (!IsDialogMessageA(job.cancelBox, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+        if (GetTickCount() - lastShown >= RECONCILE_STATUS_MS) {
+            Reconcile_ShowStatus(job);
+            lastShown = GetTickCount();
         }
     }
-    while (MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        Reconcile_Serve(job.cancelBox);
+    Api_WaitServing(worker, INFINITE);
+    Reconcile_ShowStatus(job);
     if (quit)
-        PostQuitMessage((int)msg.wParam);
+        PostQuitMessage(quitCode);
 }
 
 KORV_COMMAND(Reconcile)
@@ -123,9 +137,12 @@ KORV_COMMAND(Reconcile)
         ShowMessage("Command RECONCILE: No action was requested.");
         return 1;
     }
+    char destinationRoot[API_PATH_SIZE];
     if (!Reconcile_Directory(command, index, job.source, job.sourceRoot) ||
-        !Reconcile_Directory(command, index + 1, job.destination, NULL))
+        !Reconcile_Directory(command, index + 1, job.destination, destinationRoot))
         return 1;
+    /* Asked once here; the delete pass then asks of each folder it meets. */
+    job.sourceInDestination = Api_InsideTree(job.sourceRoot, destinationRoot);
     /* Listings are kept for the passes after the first. */
     job.listings = RecListings(job.update + job.create + job.remove + job.timestamp > 1);
 
@@ -147,9 +164,15 @@ KORV_COMMAND(Reconcile)
     Reconcile_Format(text, "Reconciling from\r\n%s\r\nto\r\n%s", job.source, job.destination);
     UtilsCancelBoxText(job.cancelBox, text);
 
+    std::unique_ptr<ApiBoxFeed> feed;
+    if (!job.quiet) {
+        feed.reset(new ApiBoxFeed(job.displayBox));
+        job.feed = feed.get();
+    }
     DWORD workerId;
     HANDLE worker = CreateThread(NULL, 0, ReconcileWorker, &job, 0, &workerId);
     if (worker == NULL) {
+        feed.reset();
         if (job.displayBox)
             DestroyWindow(job.displayBox);
         UtilsCancelBoxDestroy(job.cancelBox);
@@ -158,11 +181,21 @@ KORV_COMMAND(Reconcile)
     }
     Reconcile_Run(job, worker);
     CloseHandle(worker);
+    /* Every report line in before the summary. */
+    feed.reset();
+    job.feed = NULL;
     UtilsCancelBoxDestroy(job.cancelBox);
     if (!job.quiet) {
-        Reconcile_Format(text, "\r\n%i files updated\r\n%i files created\r\n%i files deleted\r\n"
-                         "%i files timestamped\r\n", (int)job.updated, (int)job.created,
-                         (int)job.deleted, (int)job.timestamped);
+        /* A report says what would have been done and that nothing was. */
+        if (job.reportOnly)
+            Reconcile_Format(text, "\r\n%i files would be updated\r\n%i files would be created\r\n"
+                             "%i files would be deleted\r\n%i files would be timestamped\r\n"
+                             "This was a report only: nothing was changed.\r\n", (int)job.updated,
+                             (int)job.created, (int)job.deleted, (int)job.timestamped);
+        else
+            Reconcile_Format(text, "\r\n%i files updated\r\n%i files created\r\n%i files deleted\r\n"
+                             "%i files timestamped\r\n", (int)job.updated, (int)job.created,
+                             (int)job.deleted, (int)job.timestamped);
         DisplayBoxAddText(job.displayBox, text);
         DisplayBoxModelessEnable(job.displayBox);
         DisplayBoxWait(job.displayBox);

@@ -8,11 +8,6 @@
 #include "recint.h"
 #include "korvfmt.h"
 
-/* Setting a window's text from this thread waits for the command's thread
- * and costs about as much as copying a small file under Wine: report lines
- * go to the display box in batches, and the cancel box shows the latest
- * status, at most this often. */
-#define WORKER_WINDOW_MS 50
 /* A copy shows its own progress in the cancel box from this size on;
  * smaller files are copied before a person could read it. */
 #define WORKER_PROGRESS_SIZE (1024 * 1024)
@@ -41,43 +36,6 @@ struct Item {
     const RecEntry *other;      /* its counterpart in the other tree, or null */
 };
 
-static void Worker_ShowLines(ReconcileJob &job)
-{
-    if (job.pendingLines.empty())
-        return;
-    /* The box takes a batch whole or not at all; near its limit each line
-     * is offered alone, so that every line that fits is shown. */
-    if (!DisplayBoxAddText(job.displayBox, job.pendingLines.c_str())) {
-        size_t start = 0;
-        while (start < job.pendingLines.size()) {
-            size_t end = job.pendingLines.find("\r\n", start);
-            end = end == std::string::npos ? job.pendingLines.size() : end + 2;
-            DisplayBoxAddText(job.displayBox, job.pendingLines.substr(start, end - start).c_str());
-            start = end;
-        }
-    }
-    job.pendingLines.clear();
-    job.lastFlush = GetTickCount();
-}
-
-static void Worker_ShowStatus(ReconcileJob &job)
-{
-    if (job.statusPending)
-        UtilsCancelBoxText(job.cancelBox, job.status);
-    job.statusPending = false;
-    job.lastStatus = GetTickCount();
-}
-
-/* Brings the windows up to date when their time has come. */
-static void Worker_Tick(ReconcileJob &job)
-{
-    DWORD now = GetTickCount();
-    if (job.statusPending && now - job.lastStatus >= WORKER_WINDOW_MS)
-        Worker_ShowStatus(job);
-    if (!job.pendingLines.empty() && now - job.lastFlush >= WORKER_WINDOW_MS)
-        Worker_ShowLines(job);
-}
-
 static void Worker_Line(ReconcileJob &job, const char *format, ...) __attribute__((format(printf, 2, 3)));
 static void Worker_Line(ReconcileJob &job, const char *format, ...)
 {
@@ -88,16 +46,18 @@ static void Worker_Line(ReconcileJob &job, const char *format, ...)
     va_start(args, format);
     KorvFormatV(line, sizeof line, format, args);
     va_end(args);
-    job.pendingLines += line;
-    Worker_Tick(job);
+    job.feed->Add(line);
 }
 
 static void Worker_Status(ReconcileJob &job, Pass pass, const char *source, const char *destination)
 {
-    _snprintf(job.status, sizeof job.status, kPassStatus[pass], source, destination);
-    job.status[sizeof job.status - 1] = '\0';
+    char status[REC_LINE_SIZE];
+    _snprintf(status, sizeof status, kPassStatus[pass], source, destination);
+    status[sizeof status - 1] = '\0';
+    EnterCriticalSection(&job.lock);
+    strcpy(job.status, status);
     job.statusPending = true;
-    Worker_Tick(job);
+    LeaveCriticalSection(&job.lock);
 }
 
 static bool Worker_Cancelled(const ReconcileJob &job)
@@ -121,6 +81,11 @@ static std::string Worker_DirectoryKey(const char *path)
     return Worker_Key(directory);
 }
 
+static uint64_t Worker_Time(const FILETIME &time)
+{
+    return (uint64_t)time.dwHighDateTime << 32 | time.dwLowDateTime;
+}
+
 /* The listing of a pattern's directory: kept from an earlier pass, or read
  * now (empty when the directory does not exist). */
 static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
@@ -129,7 +94,8 @@ static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
     if (RecListingRef kept = job.listings.Kept(key))
         return kept;
     RecListing listing;
-    FindLoop find(pattern);
+    /* Links are listed, so that every pass can leave them alone. */
+    FindLoop find(pattern, true);
     if (find.Found()) do {
         if (find.IsDots())
             continue;
@@ -137,8 +103,9 @@ static RecListingRef Worker_List(ReconcileJob &job, const char *pattern)
         entry.name = find.data.cFileName;
         entry.key = Worker_Key(find.data.cFileName);
         entry.attributes = find.data.dwFileAttributes;
-        entry.written = (uint64_t)find.data.ftLastWriteTime.dwHighDateTime << 32 |
-                        find.data.ftLastWriteTime.dwLowDateTime;
+        entry.written = Worker_Time(find.data.ftLastWriteTime);
+        entry.created = Worker_Time(find.data.ftCreationTime);
+        entry.accessed = Worker_Time(find.data.ftLastAccessTime);
         entry.size = (uint64_t)find.data.nFileSizeHigh << 32 | find.data.nFileSizeLow;
         listing.Add(std::move(entry));
     } while (find.Next());
@@ -200,29 +167,43 @@ static HWND Worker_ProgressBox(const ReconcileJob &job, const RecEntry &source)
     return source.size >= WORKER_PROGRESS_SIZE ? job.cancelBox : NULL;
 }
 
-/* Replaces the destination with a copy of the source.  The copy is written
- * beside it under a temporary name and takes the destination's place only
- * when complete, so a failed or cancelled copy leaves the old file as it
- * was.  The copy carries the source's times and attributes. */
+/* Ends a small file's copy once the cancel flag says so. */
+static int WINAPI Worker_CopyGoesOn(void *context, unsigned __int64)
+{
+    return !Worker_Cancelled(*(const ReconcileJob *)context);
+}
+
+/* Replaces the destination with a copy of the source, written beside it
+ * (one new file, one rename) and put in the destination's place only when
+ * complete, a read-only destination too, so a failed or cancelled copy
+ * leaves the old file as it was.  The copy carries the source's times and
+ * attributes.  A large file goes through the shared copy, which
+ * shows its progress; a small one is written by the new-file engine with
+ * the time and attributes its listing gave, which spares Wine the calls
+ * that would read them again. */
 static bool Worker_Replace(ReconcileJob &job, const Item &item)
 {
-    char directory[API_PATH_SIZE], temporary[MAX_PATH];
-    PathDirectory(item.destination, directory, sizeof directory);
-    /* GetTempFileNameA adds "\krcXXXX.tmp". */
-    if (strlen(directory) + 13 > API_PATH_MAX || !GetTempFileNameA(directory, "krc", 0, temporary))
+    const RecEntry &source = *item.walked;
+    if (source.size >= WORKER_PROGRESS_SIZE)
+        return UtilsCopyFile(item.destination, item.source, 1, Worker_ProgressBox(job, source),
+                             &job.cancelFlag) != 0;
+    HANDLE in = CreateFileA(item.source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (in == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = UtilsCopyFile(temporary, item.source, 0, Worker_ProgressBox(job, *item.walked),
-                            &job.cancelFlag) != 0;
-    if (ok) {
-        SetFileAttributesA(item.destination, FILE_ATTRIBUTE_NORMAL);
-        ok = MoveFileExA(temporary, item.destination, MOVEFILE_REPLACE_EXISTING) != 0;
-        if (!ok)
-            SetFileAttributesA(item.destination, item.other->attributes);
+    UtilsNewFile *out = UtilsNewFileCreate(item.destination, 0);
+    bool ok = false;
+    if (out) {
+        FILETIME created = Worker_FileTime(source.created), accessed = Worker_FileTime(source.accessed),
+                 written = Worker_FileTime(source.written);
+        DWORD attributes = source.attributes ? source.attributes : FILE_ATTRIBUTE_NORMAL;
+        if (UtilsNewFileCopy(out, in, Worker_CopyGoesOn, &job) &&
+            SetFileTime(UtilsNewFileHandle(out), &created, &accessed, &written))
+            ok = UtilsNewFileCommit(out, NULL, attributes, 1) != 0;
+        else
+            UtilsNewFileDiscard(out, NULL);
     }
-    if (!ok) {
-        SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(temporary);
-    }
+    CloseHandle(in);
     return ok;
 }
 
@@ -255,6 +236,16 @@ static Outcome Worker_Descend(ReconcileJob &job, Pass pass, const Item &item)
 static bool Worker_IsDirectory(const RecEntry &entry)
 {
     return (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+/* A link to a directory (under Wine a Unix symbolic link to a folder) is
+ * left alone by every pass, on either side: never entered, so nothing is
+ * read, written or deleted through it, and never removed or replaced
+ * either, because removing or renaming a link can reach the folder it
+ * points to.  A directory that still holds one cannot be removed. */
+static bool Worker_IsLink(const RecEntry *entry)
+{
+    return entry != NULL && Api_IsDirectoryLink(entry->attributes);
 }
 
 static Outcome Worker_Update(ReconcileJob &job, const Item &item)
@@ -319,8 +310,9 @@ static Outcome Worker_Delete(ReconcileJob &job, const Item &item)
 {
     if (Worker_IsDirectory(*item.walked)) {
         /* A source inside the destination has no counterpart of its own:
-         * it is never walked as something to delete. */
-        if (lstrcmpiA(item.destination, job.sourceRoot) == 0)
+         * it is never walked as something to delete, however either path
+         * is spelt (folders are compared by identity). */
+        if (job.sourceInDestination && Api_InsideTree(item.destination, job.sourceRoot))
             return ENTRY_DONE;
         Outcome inner = Worker_Descend(job, PASS_DELETE, item);
         if (inner != ENTRY_DONE || item.other != NULL || job.reportOnly)
@@ -379,6 +371,19 @@ static Outcome Worker_Timestamp(ReconcileJob &job, const Item &item)
     return ENTRY_DONE;
 }
 
+static Outcome Worker_Entry(ReconcileJob &job, Pass pass, const Item &item)
+{
+    if (Worker_IsLink(item.walked) || Worker_IsLink(item.other))
+        return ENTRY_DONE;
+    switch (pass) {
+    case PASS_UPDATE: return Worker_Update(job, item);
+    case PASS_CREATE: return Worker_Create(job, item);
+    case PASS_DELETE: return Worker_Delete(job, item);
+    case PASS_TIMESTAMP: return Worker_Timestamp(job, item);
+    }
+    return ENTRY_FAILED;
+}
+
 /* One level of a pass over the two patterns; false when the run is to end
  * (a failure under stop on error, a Cancel, or a deeper level's end). */
 static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const char *destination)
@@ -396,19 +401,12 @@ static bool Worker_Pass(ReconcileJob &job, Pass pass, const char *source, const 
         item.other = other->Find(item.walked->key);
         Outcome outcome = ENTRY_FAILED;
         if (Worker_Join(job, item.source, sourceDirectory, item.walked->name.c_str()) &&
-            Worker_Join(job, item.destination, destinationDirectory, item.walked->name.c_str())) {
-            switch (pass) {
-            case PASS_UPDATE: outcome = Worker_Update(job, item); break;
-            case PASS_CREATE: outcome = Worker_Create(job, item); break;
-            case PASS_DELETE: outcome = Worker_Delete(job, item); break;
-            case PASS_TIMESTAMP: outcome = Worker_Timestamp(job, item); break;
-            }
-        }
+            Worker_Join(job, item.destination, destinationDirectory, item.walked->name.c_str()))
+            outcome = Worker_Entry(job, pass, item);
         if (outcome == ENTRY_END || Worker_Cancelled(job))
             return false;
         if (outcome == ENTRY_FAILED && job.stopOnError)
             return false;
-        Worker_Tick(job);
     }
     return true;
 }
@@ -417,7 +415,6 @@ DWORD WINAPI ReconcileWorker(LPVOID parameter)
 {
     ReconcileJob &job = *(ReconcileJob *)parameter;
     job.updated = job.created = job.deleted = job.timestamped = 0;
-    job.lastFlush = job.lastStatus = GetTickCount() - WORKER_WINDOW_MS;
     const struct {
         int chosen;
         Pass pass;
@@ -431,7 +428,6 @@ DWORD WINAPI ReconcileWorker(LPVOID parameter)
     for (const auto &p : passes)
         if (ok && p.chosen)
             ok = Worker_Pass(job, p.pass, job.source, job.destination);
-    Worker_ShowLines(job);
     UtilsCancelBoxSignal(job.cancelBox, ok ? CANCEL_STOPPED : CANCEL_BY_USER);
     return 0;
 }

@@ -164,44 +164,9 @@ std::string MakeTree(const std::string &dir, const std::string &name)
     return tree;
 }
 
-/* The Unix name of a Windows path, from Wine's own export. */
-static std::string UnixName(const std::string &path)
-{
-    typedef char *(CDECL *UnixFileName)(LPCWSTR);
-    UnixFileName unixName = (UnixFileName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
-                                                                 "wine_get_unix_file_name");
-    WCHAR wide[MAX_PATH];
-    if (unixName == NULL || MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) == 0)
-        return "";
-    char *name = unixName(wide);
-    if (name == NULL)
-        return "";
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
-}
-
-bool MakeDirLink(const std::string &link, const std::string &target)
-{
-    /* The link does not exist yet: its folder's Unix name and its own. */
-    size_t slash = link.rfind('\\');
-    std::string line = "/bin/ln -s " + UnixName(target) + " " + UnixName(link.substr(0, slash)) +
-                       "/" + link.substr(slash + 1);
-    STARTUPINFOA startup;
-    memset(&startup, 0, sizeof startup);
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    if (!CreateProcessA(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    /* Wine cannot wait for a Unix process: wait for the link instead. */
-    return WaitUntil([&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
-}
-
 std::string ZSpelling(const std::string &path)
 {
-    std::string name = "Z:" + UnixName(path);
+    std::string name = "Z:" + UnixPath(path);
     for (char &c : name)
         if (c == '/')
             c = '\\';

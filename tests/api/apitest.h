@@ -40,10 +40,6 @@ void MakeFile(const std::string &path, size_t size, DWORD attributes = 0);
 void MakeDir(const std::string &path, DWORD attributes = 0);
 /* dir\name holding f.txt (3 bytes) and sub\g.txt (4 bytes); its path. */
 std::string MakeTree(const std::string &dir, const std::string &name);
-/* A directory link at link to the folder target: under Wine a Unix
- * symbolic link, made by /bin/ln (Wine 8's CreateSymbolicLinkA does
- * nothing); false when it did not appear. */
-bool MakeDirLink(const std::string &link, const std::string &target);
 /* The Unix path of a Windows path, as Z:\ spells it ("Z:\tmp\..."). */
 std::string ZSpelling(const std::string &path);
 /* The small disk (scripts/peers/smalldisk.sh, "X:"): 1 MiB, so that a

@@ -102,7 +102,8 @@ static const CalcCase kCalcCases[] = {
       { "nan", "-inf", "inf" }, {} },
     { "IntTruncatesTowardZero", "-2.5 INT 2.5 INT", {}, "2", { "2", "-2" }, {} },
     { "ChangeSign", "5 CHS", {}, "-5", { "-5" }, {} },
-    { "PiAndE", "PI E", {}, "2.7182818", { "2.7182818", "3.141592654" }, {} },
+    { "PiAndE", "PI E", {}, "2.718281828", { "2.718281828", "3.141592654" }, {} },
+    { "PiAndEInFullPrecision", "PI 3.141592653589793 - E 2.718281828459045 -", {}, "0", { "0", "0" }, {} },
     { "LowerCaseWords", "pi 2 * 9 sqrt", {}, "3", { "3", "6.283185307" }, {} },
 
     /* Stack words. */
@@ -116,13 +117,37 @@ static const CalcCase kCalcCases[] = {
     /* Numbers. */
     { "Exponent", "1e3", {}, "1000", { "1000" }, {} },
     { "ThreeExponentDigits", "1E20 1E-5", {}, "1e-005", { "1e-005", "1e+020" }, {} },
-    { "TrailingTextIsIgnored", "2+ 3SIN 1E3X 1.2.3 0X10", {}, "0", { "0", "1.2", "1000", "3", "2" }, {} },
+    { "TrailingTextIsIgnored", "2+ 3SIN 1E3X 1.2.3 0X10Z", {}, "16", { "16", "1.2", "1000", "3", "2" }, {} },
     { "PointsAndSigns", ".5 -.5 +5. 1E 1E+", {}, "1", { "1", "1", "5", "-0.5", "0.5" }, {} },
     { "NoDigitNoNumber", ". E5 INF", { "Unrecognised command \".\"", "Unrecognised command \"E5\"",
       "Unrecognised command \"INF\"" }, "", {}, {} },
     { "UnknownWordIsShownUpperCased", "foo", { "Unrecognised command \"FOO\"" }, "", {}, {} },
     { "ErrorsDoNotStopTheLine", "1 0 / 5", { "Division by zero in routine \"/\"" }, "5", { "5", "0", "1" }, {} },
     { "RunsOfSpaces", "   3    4  +  ", {}, "7", { "7" }, {} },
+
+    /* Integer words on 64-bit words, numbers in other bases and how the
+     * stack shows them. */
+    { "AndOfHexadecimal", "0xFF 0x0F AND", {}, "15", { "15" }, {} },
+    { "AndShownInHex", "0xFF 0x0F AND HEX", {}, "0xF", { "0xF" }, {} },
+    { "HighBitOfThirtyTwo", "0x80000000 1 +", {}, "2147483649", { "2147483649" }, {} },
+    { "AndOfAFractionIsRefused", "1.5 1 AND", { "AND needs whole numbers from -2^63 to 2^63-1" }, "1",
+      { "1", "1.5" }, {} },
+    { "NotOfTooLargeIsRefused", "1E19 NOT", { "NOT needs whole numbers from -2^63 to 2^63-1" }, "1e+019",
+      { "1e+019" }, {} },
+    { "OrXorNot", "0b1100 0b1010 OR 0B1100 0b1010 XOR 0 NOT", {}, "-1", { "-1", "6", "14" }, {} },
+    { "Shifts", "1 62 SHL -8 1 SHR 0o17 3 shl", {}, "120", { "120", "-4", "4.611686018e+018" }, {} },
+    { "ShiftCountOutOfRange", "1 64 SHL", { "The shift count of SHL and SHR is 0 to 63" }, "64", { "64", "1" }, {} },
+    { "ModAndModByZero", "17 5 MOD -17 5 MOD 3 0 MOD", { "Division by zero in routine \"MOD\"" }, "0",
+      { "0", "3", "-2", "2" }, {} },
+    { "AResultADoubleCannotHoldIsRefused", "0x7FFFFFFFFFFFFC00 0x3FF OR",
+      { "The result of OR is too large to be held exactly" }, "1023", { "1023", "9.223372037e+018" }, {} },
+    { "ANumberADoubleCannotHoldIsRefused", "0x20000000000001 0x8000000000000000 -0x8000000000000000",
+      { "The number 0X20000000000001 cannot be held exactly", "The number 0X8000000000000000 cannot be held exactly" },
+      "-9.223372037e+018", { "-9.223372037e+018" }, {} },
+    { "OctalAndBinaryShowWholeNumbersOnly", "255 -10 0.5 OCT\nPOP BIN", {}, "-0b1010", { "-0b1010", "0b11111111" },
+      {} },
+    { "DecimalAgain", "255 HEX DEC", {}, "255", { "255" }, {} },
+    { "EnterAgainInHex", "0x1F HEX\n", {}, "0x1F", { "0x1F", "0x1F" }, {} },
 
     /* Memory cells. */
     { "StoreLeavesTheValue", "7 3 STO", {}, "7", { "7" }, { "3:  7" } },

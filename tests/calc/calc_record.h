@@ -81,7 +81,7 @@ struct CalcRecord {
             return false;
         for (int i = 0; i < state.count; i++) {
             char text[CALC_NUMBER_SIZE];
-            CalcFormatNumber(state.stack[state.count - 1 - i], CALC_TEN_DIGITS, text, sizeof text);
+            CalcStackText(state.stack[state.count - 1 - i], state.base, text, sizeof text);
             if (stack[i] != text)
                 return false;
         }

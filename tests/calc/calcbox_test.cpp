@@ -9,7 +9,7 @@ using namespace korvtest;
  * read and answered with OK. */
 struct Calculator {
     Thread thread;
-    HWND dialog = NULL, entry = NULL, stackList = NULL, memoryList = NULL;
+    HWND dialog = NULL, entry = NULL, stackList = NULL, memoryList = NULL, tapeList = NULL;
 
     explicit Calculator(const char *typed = "calc")
     {
@@ -18,6 +18,7 @@ struct Calculator {
         entry = GetDlgItem(dialog, 310);
         stackList = GetDlgItem(dialog, 311);
         memoryList = GetDlgItem(dialog, 312);
+        tapeList = GetDlgItem(dialog, 314);
     }
     ~Calculator()
     {
@@ -268,4 +269,72 @@ TEST(CalcWindow, EveryMoveIsSavedAndAPositionAboveZeroIsWhereTheNextOneOpens)
     }
     EXPECT_EQ(Calc_Setting("Left"), 300);
     EXPECT_EQ(Calc_Setting("Top"), 250);
+}
+
+/* Copy and Ctrl+C give the top of the stack in full, without the ten
+ * digits of the list (a whole number in the base shown); text the user
+ * typed and selected is copied as the field copies it. */
+TEST(CalcWindow, CopyAndCtrlCPutTheTopOfTheStackOnTheClipboardAsAPlainNumber)
+{
+    WriteSettings("");
+    Calculator calc;
+    ASSERT_NE(calc.dialog, nullptr);
+    EXPECT_TRUE(calc.Enter("0.1 3 /").empty());
+    EXPECT_EQ(calc.Entry(), "0.03333333333");
+    ClearClipboard();
+    ASSERT_TRUE(PressButton(calc.dialog, "&Copy"));
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "0.03333333333333333"; })) << ClipboardText();
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(calc.dialog) == calc.entry; })) << "typing goes on in the entry field";
+
+    EXPECT_TRUE(calc.Enter("1E20 255 HEX").empty());
+    ClearClipboard();
+    TypeText(calc.entry, "\x03");     /* Ctrl+C, as the field receives it */
+    EXPECT_EQ(ClipboardText(), "0xFF");
+    EXPECT_TRUE(calc.Enter("POP").empty());
+    ClearClipboard();
+    TypeText(calc.entry, "\x03");
+    EXPECT_EQ(ClipboardText(), "1e+020");
+
+    TypeText(calc.entry, "12 34");
+    SendMessageA(calc.entry, EM_SETSEL, 0, 2);
+    TypeText(calc.entry, "\x03");
+    EXPECT_EQ(ClipboardText(), "12");
+}
+
+/* The lines typed and what they left are listed, kept beside the settings
+ * across restarts, and Up and Down bring them back into the entry field. */
+TEST(CalcWindow, TheTapeSurvivesARestartAndTheArrowKeysRecallIt)
+{
+    WriteSettings("");
+    std::string path = WindowsDir() + "\\korvcalc.tap";
+    DeleteFileA(path.c_str());
+    const std::vector<std::string> listed = { "1 2 + = 3", "0xFF hex = 0xFF" };
+    {
+        Calculator calc;
+        ASSERT_NE(calc.dialog, nullptr);
+        EXPECT_TRUE(calc.Enter("1 2 +").empty());
+        EXPECT_TRUE(calc.Enter("0xFF hex").empty());
+        EXPECT_EQ(Calculator::Lines(calc.tapeList), listed);
+        Screenshot("calc_tape", calc.dialog);
+    }
+    EXPECT_EQ(ReadFileText(path), "1 2 +\t3\r\n0xFF hex\t0xFF\r\n");
+
+    Calculator calc;
+    ASSERT_NE(calc.dialog, nullptr);
+    EXPECT_EQ(Calculator::Lines(calc.tapeList), listed);
+    const struct {
+        UINT key;
+        const char *entry;
+    } steps[] = {
+        { VK_UP, "0xFF hex" }, { VK_UP, "1 2 +" }, { VK_UP, "1 2 +" }, { VK_DOWN, "0xFF hex" },
+        { VK_DOWN, "" }, { VK_UP, "0xFF hex" }, { VK_UP, "1 2 +" },
+    };
+    for (const auto &step : steps) {
+        PressKey(calc.dialog, step.key);
+        EXPECT_TRUE(WaitUntil([&] { return calc.Entry() == step.entry; })) << step.entry << ": " << calc.Entry();
+    }
+    PressKey(calc.dialog, VK_RETURN);
+    EXPECT_TRUE(calc.Answer().empty());
+    EXPECT_EQ(calc.Entry(), "3");
+    EXPECT_EQ(Calculator::Lines(calc.tapeList).back(), "1 2 + = 3");
 }

@@ -331,30 +331,6 @@ static void PressCtrl(UINT vk)
     SendInput(4, keys, sizeof keys[0]);
 }
 
-/* The clipboard's text, or "(none)". */
-static std::string ClipboardText()
-{
-    std::string text = "(none)";
-    if (!OpenClipboard(NULL))
-        return text;
-    HANDLE data = GetClipboardData(CF_TEXT);
-    const char *p = data ? (const char *)GlobalLock(data) : NULL;
-    if (p) {
-        text = p;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-static void ClearClipboard()
-{
-    if (OpenClipboard(NULL)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-}
-
 TEST(DisplayBoxKeys, CtrlCCopiesTheSelectionAndCtrlASelectsAll)
 {
     WriteSettings("");

@@ -129,6 +129,11 @@ TEST(GrepCommand, SwitchesUsageAndRefusedPatternsShowTheirMessages)
         { "grep a** " + dir, { "Regular expression error: nested *?+",
                                "Error compiling the regular expression \"a**\"" }, 1 },
         { "grep match " + dir + "\\missing\\x.txt", { "The path \"" + dir + "\\missing\" does not exist." }, 1 },
+        /* Reading a device can block for ever (COM1 of a prefix is a serial port). */
+        { "grep match " + dir + "\\com1", { "Command grep: " + dir + "\\com1 is the name of a device, not of a file." }, 1 },
+        { "grep -d match " + dir + "\\LPT1.txt",
+          { "Command grep: " + dir + "\\LPT1.txt is the name of a device, not of a file." }, 1 },
+        { "grep match " + dir + "\\sub\\nul", { "Command grep: " + dir + "\\sub\\nul is the name of a device, not of a file." }, 1 },
     };
     for (const Case &c : cases) {
         Grep grep(c.typed);
@@ -304,4 +309,19 @@ TEST(GrepCommand, LinesAreThoseOfTheRuntimesTextStreams)
     fclose(in);
     expected += "\r\n1 files searched\r\n";
     EXPECT_EQ(Grep("grep x? " + path).Text(), expected);
+}
+
+/* A link to a folder outside the tree is never entered: its files are
+ * neither listed nor counted, and the outside folder stays as it was. */
+TEST(GrepCommand, ADirectoryLinkIsNeverEntered)
+{
+    std::string outside = FreshDir("grep_link_outside");
+    WriteFileText(outside + "\\o.txt", "match outside\r\n");
+    std::string dir = Grep_Tree("grep_link");
+    ASSERT_TRUE(MakeDirLink(dir + "\\sub\\link", outside));
+    std::string text = Grep("grep -d match " + dir).Text();
+    EXPECT_EQ(text.find("o.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find(dir + "\\sub\\deeper\\c.txt\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n4 files searched\r\n"), std::string::npos) << text;
+    EXPECT_EQ(ReadFileText(outside + "\\o.txt"), "match outside\r\n");
 }

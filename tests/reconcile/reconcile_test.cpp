@@ -91,8 +91,9 @@ static void Fixture_Mixed(const Trees &t)
 }
 
 /* Report only: every action is listed and counted, files inside missing
- * directories too, but directories to be removed get no line; the disk
- * stays as it was. */
+ * directories too, but directories to be removed get no line; the summary
+ * says what would have been done and that nothing was; the disk stays as
+ * it was. */
 TEST(Reconcile, ReportOnlyListsAndCountsButChangesNothing)
 {
     Trees t("rec_report");
@@ -114,7 +115,7 @@ TEST(Reconcile, ReportOnlyListsAndCountsButChangesNothing)
         "D " + d + "\\extra\\x.txt\r\n" +
         "T " + s + "\\a.txt " + d + "\\a.txt 5/3/98 12:00:00\r\n" +
         "T " + s + "\\same.txt " + d + "\\same.txt 5/3/98 08:00:00\r\n" +
-        Summary(1, 3, 2, 2);
+        ReportSummary(1, 3, 2, 2);
     /* The directory gives its entries in its own order: compare the lines
      * as sets within each pass's letter. */
     for (const char *prefix : { "U ", "X ", "D ", "T " })
@@ -303,4 +304,78 @@ TEST(Reconcile, ASourceInsideTheDestinationIsNeverDeleted)
     EXPECT_EQ(ReadFileText(Path(src, "keep.txt")), "keep");
     EXPECT_EQ(ReadFileText(Path(dst, "keep.txt")), "keep");
     EXPECT_FALSE(Exists(Path(dst, "other.txt")));
+}
+
+/* Links to a folder outside the trees, on both sides: none is entered by
+ * any pass, so the outside folder is never read into the destination nor
+ * written, stamped or deleted through a link; the links themselves stay
+ * (removing one can remove what it points to), so a directory that still
+ * holds one cannot be removed. */
+TEST(Reconcile, ADirectoryLinkIsNeverEnteredOrRemoved)
+{
+    std::string outside = FreshDir("rec_link_outside");
+    MakeDated(Path(outside, "o.txt"), "outside", At(8, 0, 0));
+    MakeDir(Path(outside, "deep"));
+    MakeDated(Path(outside, "deep\\d.txt"), "deep", At(8, 0, 0));
+    Tree before = Snapshot(outside);
+
+    Trees t("rec_links");
+    /* dst\link and dst\gone\inner: only in the destination.  shared: a
+     * folder of newer files in the source, a link in the destination.
+     * srclink: a link in the source only. */
+    ASSERT_TRUE(MakeDirLink(Path(t.dst, "link"), outside));
+    MakeDir(Path(t.dst, "gone"));
+    ASSERT_TRUE(MakeDirLink(Path(t.dst, "gone\\inner"), outside));
+    MakeDir(Path(t.src, "shared"));
+    MakeDated(Path(t.src, "shared\\o.txt"), "newer", At(12, 0, 0));
+    MakeDated(Path(t.src, "shared\\new.txt"), "new", At(12, 0, 0));
+    ASSERT_TRUE(MakeDirLink(Path(t.dst, "shared"), outside));
+    ASSERT_TRUE(MakeDirLink(Path(t.src, "srclink"), outside));
+
+    Reconcile run(t.Typed("-e -u -x -d -t"));
+    std::string text = run.Report();
+    EXPECT_EQ(run.Exit(), 0u);
+    EXPECT_EQ(Snapshot(outside), before);
+    EXPECT_NE(text.find(Summary(0, 0, 0, 0)), std::string::npos) << text;
+    EXPECT_TRUE(HasLine(text, "E Cannot remove directory " + Path(t.dst, "gone"))) << text;
+    EXPECT_EQ(text.find("outside"), std::string::npos) << text;
+    for (const char *link : { "link", "gone\\inner", "shared" })
+        EXPECT_EQ(Attributes(Path(t.dst, link)), (DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            << link;
+    EXPECT_FALSE(Exists(Path(t.dst, "srclink")));
+}
+
+/* A source inside the destination typed in another spelling of the same
+ * folder (its 8.3 name, the Z: path through the prefix, another drive
+ * letter mapped to the disk) is still known as the source: none of its
+ * files is deleted, and the run does what it does for the plain spelling. */
+TEST(Reconcile, ASourceInsideTheDestinationIsKnownInEverySpelling)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("rec_spelling");
+    std::string dst = Path(dir, "t"), src = Path(dst, "sourcetree");
+    MakeDir(dst);
+    MakeDir(src);
+    char shortName[MAX_PATH];
+    ASSERT_NE(GetShortPathNameA(src.c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_TRUE(MapDrive('K', "C:\\"));
+    const std::string spellings[] = { shortName, ZSpelling(src), "K" + src.substr(1) };
+    for (const std::string &spelling : spellings) {
+        ASSERT_NE(spelling, src);
+        MakeDir(src);
+        MakeDated(Path(src, "keep.txt"), "keep", At(9, 0, 0));
+        MakeDir(Path(src, "sub"));
+        MakeDated(Path(src, "sub\\deeper.txt"), "deeper", At(9, 0, 0));
+        MakeDated(Path(dst, "keep.txt"), "keep", At(9, 0, 0));
+        MakeDated(Path(dst, "other.txt"), "other", At(9, 0, 0));
+        Tree before = Snapshot(src);
+        Reconcile run("reconcile -d " + spelling + " " + dst);
+        std::string text = run.Report();
+        EXPECT_EQ(run.Exit(), 0u) << spelling;
+        EXPECT_EQ(Snapshot(src), before) << spelling << "\n" << text;
+        EXPECT_NE(text.find(Summary(0, 0, 1, 0)), std::string::npos) << spelling << "\n" << text;
+        EXPECT_EQ(ReadFileText(Path(dst, "keep.txt")), "keep") << spelling;
+        EXPECT_FALSE(Exists(Path(dst, "other.txt"))) << spelling;
+    }
+    MapDrive('K', "");
 }

@@ -57,4 +57,12 @@ std::string Summary(int updated, int created, int deleted, int timestamped)
            std::to_string(timestamped) + " files timestamped\r\n";
 }
 
+std::string ReportSummary(int updated, int created, int deleted, int timestamped)
+{
+    return "\r\n" + std::to_string(updated) + " files would be updated\r\n" + std::to_string(created) +
+           " files would be created\r\n" + std::to_string(deleted) + " files would be deleted\r\n" +
+           std::to_string(timestamped) + " files would be timestamped\r\n" +
+           "This was a report only: nothing was changed.\r\n";
+}
+
 }  // namespace rectest

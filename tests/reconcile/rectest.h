@@ -23,6 +23,8 @@ void MakeDated(const std::string &path, const std::string &text, const SYSTEMTIM
                DWORD attributes = 0);
 /* The summary's four counts as the report shows them. */
 std::string Summary(int updated, int created, int deleted, int timestamped);
+/* The summary of a report only run (-r). */
+std::string ReportSummary(int updated, int created, int deleted, int timestamped);
 
 }  // namespace rectest
 

@@ -1,3 +1,4 @@
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -53,6 +54,100 @@ bool WriteFileText(const std::string &path, const std::string &text)
     return ok && written == text.size();
 }
 
+std::string UnixPath(const std::string &path)
+{
+    typedef char *(CDECL *UnixName)(const WCHAR *);
+    UnixName unixName = (UnixName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    WCHAR wide[MAX_PATH];
+    if (unixName == NULL || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH))
+        return "";
+    char *name = unixName(wide);
+    if (name == NULL)
+        return "";
+    std::string text(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+static bool IsDirLink(DWORD attributes)
+{
+    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & link) == link;
+}
+
+/* Runs a Unix program of the machine (Wine starts one as it starts a
+ * Windows program), then waits until done() holds. */
+static bool RunUnix(const std::string &commandLine, const std::function<bool()> &done)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return WaitUntil(done);
+}
+
+bool MakeDirLink(const std::string &link, const std::string &target)
+{
+    std::string from = UnixPath(link), to = UnixPath(target);
+    if (from.empty() || to.empty())
+        return false;
+    return RunUnix("/bin/ln -s \"" + to + "\" \"" + from + "\"",
+                   [&] { return IsDirLink(GetFileAttributesA(link.c_str())); });
+}
+
+/* The clipboard's text, or "(none)". */
+std::string ClipboardText()
+{
+    std::string text = "(none)";
+    if (!OpenClipboard(NULL))
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char *p = data ? (const char *)GlobalLock(data) : NULL;
+    if (p) {
+        text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void ClearClipboard()
+{
+    if (OpenClipboard(NULL)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+bool MapDrive(char letter, const std::string &folder)
+{
+    std::string drive = std::string(1, letter) + ":\\";
+    std::string devices = UnixPath("C:\\");
+    size_t end = devices.rfind("/c:");
+    if (end == std::string::npos)
+        return false;
+    std::string link = devices.substr(0, end + 1) + (char)tolower((unsigned char)letter) + ":";
+    if (folder.empty())
+        return RunUnix("/bin/rm -f \"" + link + "\"",
+                       [&] { return GetFileAttributesA(drive.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    return RunUnix("/bin/ln -sfn \"" + UnixPath(folder) + "\" \"" + link + "\"",
+                   [&] { return GetFileAttributesA(drive.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+/* Removes the link itself: Wine's RemoveDirectoryA on a link removes the
+ * folder it points to. */
+static void RemoveDirLink(const std::string &link)
+{
+    RunUnix("/bin/rm -f \"" + UnixPath(link) + "\"",
+            [&] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+/* Never enters a directory link: only the link goes. */
 static void RemoveTree(const std::string &dir)
 {
     WIN32_FIND_DATAA find;
@@ -62,6 +157,10 @@ static void RemoveTree(const std::string &dir)
             if (!strcmp(find.cFileName, ".") || !strcmp(find.cFileName, ".."))
                 continue;
             std::string path = dir + "\\" + find.cFileName;
+            if (IsDirLink(find.dwFileAttributes)) {
+                RemoveDirLink(path);
+                continue;
+            }
             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path);

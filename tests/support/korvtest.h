@@ -28,6 +28,20 @@ std::string ReadFileText(const std::string &path);  /* empty when missing */
 bool WriteFileText(const std::string &path, const std::string &text);
 std::string FreshDir(const std::string &name);      /* an empty C:\korvtest\<name> */
 std::string OutputDir();                            /* where screenshots are kept */
+/* A link to the folder target at link, as Wine shows a Unix symbolic link
+ * to a folder (attributes 0x410), made by /bin/ln (Wine 8's
+ * CreateSymbolicLinkA does nothing); false when none was made.  FreshDir
+ * removes such a link without entering it. */
+bool MakeDirLink(const std::string &link, const std::string &target);
+/* The Unix path of a Windows path (the file need not exist yet), as Wine
+ * maps it; empty when it has none. */
+std::string UnixPath(const std::string &path);
+/* The clipboard's text, or "(none)"; emptying the clipboard. */
+std::string ClipboardText();
+void ClearClipboard();
+/* Maps the drive letter to the folder in the prefix (an empty folder
+ * removes the mapping); false when that did not take effect. */
+bool MapDrive(char letter, const std::string &folder);
 /* The text's lines, without their line ends (LF or CR LF). */
 std::vector<std::string> SplitLines(const std::string &text);
 

@@ -58,6 +58,32 @@ TEST(CalcEngine, NumberTextsAreTheSameOnEveryRuntime)
     EXPECT_STREQ(cut, "1e+0");
 }
 
+/* Copy gives the fewest digits that read back as the same value, and a
+ * whole number as the base shows it. */
+TEST(CalcEngine, CopyGivesThePlainNumber)
+{
+    const struct {
+        double value;
+        CalcBase base;
+        const char *text;
+    } rows[] = {
+        { 0.1 / 3, CALC_DECIMAL, "0.03333333333333333" },
+        { 3.141592653589793, CALC_DECIMAL, "3.141592653589793" },
+        { 0.1, CALC_DECIMAL, "0.1" },
+        { 1234567890123.0, CALC_DECIMAL, "1234567890123" },
+        { 1e20, CALC_DECIMAL, "1e+020" },
+        { 255, CALC_HEX, "0xFF" },
+        { -10, CALC_BINARY, "-0b1010" },
+        { 0.5, CALC_OCTAL, "0.5" },
+        { 1e300, CALC_HEX, "1e+300" },
+    };
+    for (const auto &row : rows) {
+        char text[CALC_NUMBER_SIZE];
+        CalcPlainText(row.value, row.base, text, sizeof text);
+        EXPECT_STREQ(text, row.text) << row.value;
+    }
+}
+
 TEST(CalcEngine, ExitAndQuitCloseAfterTheRestOfTheLine)
 {
     for (const char *line : { "exit 3 foo", "3 QUIT foo" }) {
