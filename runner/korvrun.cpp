@@ -14,6 +14,7 @@
  * time-out.
  */
 #include <windows.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -135,6 +136,16 @@ static LONG WINAPI Runner_Fault(EXCEPTION_POINTERS *pointers)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+/* An abort (a C++ exception that nothing caught, a failed check) in any
+ * module: every module links the one system C run-time, which raises
+ * SIGABRT before it ends the process. */
+static void Runner_Abort(int)
+{
+    Runner_Print("korvrun: the command faulted: it called abort (a C++ exception that nothing caught, "
+                 "or a failed check).");
+    ExitProcess(RUNNER_FAULTED);
+}
+
 /* The raw command line behind the arguments that were read: the command
  * line as typed, without the quotes around it when it is one quoted
  * argument. */
@@ -216,6 +227,7 @@ int main(void)
     }
 
     SetUnhandledExceptionFilter(Runner_Fault);
+    signal(SIGABRT, Runner_Abort);
     HANDLE thread = CreateThread(NULL, 0, command, record, 0, NULL);
     if (thread == NULL) {
         Runner_Printf("korvrun: cannot start a thread for %s.", name);

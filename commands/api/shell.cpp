@@ -133,7 +133,7 @@ KORV_COMMAND(Shell)
     }
     /* Only the write end goes to the program. */
     SetHandleInformation(capture.readEnd, HANDLE_FLAG_INHERIT, 0);
-    HANDLE reader = CreateThread(NULL, 0, Shell_Reader, &capture, 0, NULL);
+    HANDLE reader = UtilsCreateThread(NULL, 0, Shell_Reader, &capture, 0, NULL);
     if (reader == NULL) {
         ShowMessage("Cannot create thread, the error is:\r\n%s", SystemErrorText().text);
         CloseHandle(capture.readEnd);

@@ -115,7 +115,7 @@ void InetTransfer::Release()
      * silent server would hold the command there: a thread of its own
      * closes them. */
     if (Inet_HoldLibrary()) {
-        HANDLE closer = CreateThread(NULL, 0, Inet_Closer, this, 0, NULL);
+        HANDLE closer = UtilsCreateThread(NULL, 0, Inet_Closer, this, 0, NULL);
         if (closer != NULL) {
             CloseHandle(closer);
             return;
@@ -327,7 +327,7 @@ InetOutcome InetTransfer::Run(bool readStep)
         return INET_NO_WORKER;
     InterlockedIncrement(&holds);
     DWORD id;
-    HANDLE worker = CreateThread(NULL, 0, Worker, this, 0, &id);
+    HANDLE worker = UtilsCreateThread(NULL, 0, Worker, this, 0, &id);
     if (worker == NULL) {
         InterlockedDecrement(&holds);
         FreeLibrary(inetInstance);

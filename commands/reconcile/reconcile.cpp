@@ -170,7 +170,7 @@ KORV_COMMAND(Reconcile)
         job.feed = feed.get();
     }
     DWORD workerId;
-    HANDLE worker = CreateThread(NULL, 0, ReconcileWorker, &job, 0, &workerId);
+    HANDLE worker = UtilsCreateThread(NULL, 0, ReconcileWorker, &job, 0, &workerId);
     if (worker == NULL) {
         feed.reset();
         if (job.displayBox)

@@ -97,22 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Table, HostPaste, testing::Values(
     PasteCase{ "OnlyTheFirstLineCounts", "dir ", "first\r\n" + std::string(600, 's'), "dir first", false }),
     [](const testing::TestParamInfo<PasteCase> &info) { return std::string(info.param.name); });
 
-/* The clipboard's text, or "" when it holds none. */
-static std::string ClipboardText()
-{
-    std::string text;
-    if (!OpenClipboard(NULL))
-        return text;
-    HANDLE data = GetClipboardData(CF_TEXT);
-    const char *chars = data ? (const char *)GlobalLock(data) : NULL;
-    if (chars) {
-        text = chars;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 /* Ctrl+A and Ctrl+C pressed on the X display: the whole line goes to the
  * real clipboard. */
 TEST(HostLine, CtrlASelectsTheLineAndCtrlCCopiesIt)

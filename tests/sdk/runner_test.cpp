@@ -112,11 +112,17 @@ TEST(Runner, QuestionsAreAnsweredFromTheSwitch)
 
 TEST(Runner, FaultingCommandIsReportedAndTheRunFails)
 {
-    RunnerResult run = RunRunner("hostfault.dll nullwrite");
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.exitCode, 254u);
-    EXPECT_NE(run.output.find("the command faulted: exception C0000005"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("hostfault.dll"), std::string::npos) << run.output;
+    static const struct { const char *command, *said; } cases[] = {
+        { "nullwrite", "the command faulted: exception C0000005" },
+        { "throw", "the command faulted: it called abort" },
+    };
+    for (const auto &c : cases) {
+        RunnerResult run = RunRunner(std::string("hostfault.dll ") + c.command);
+        ASSERT_TRUE(run.ended) << c.command;
+        EXPECT_EQ(run.exitCode, 254u) << c.command;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+    EXPECT_NE(RunRunner("hostfault.dll nullwrite").output.find("hostfault.dll"), std::string::npos);
 }
 
 TEST(Runner, WhatCannotBeRunIsSaidAndTheRunFails)
