@@ -46,9 +46,9 @@ if [ -n "$virtual" ]; then
     wine notepad >/dev/null 2>&1 &
     notepad=$!
     korv_log "Notepad is open on $DISPLAY to press the hot key in; from another terminal:"
-    korv_log "  DISPLAY=$DISPLAY xdotool search --sync --name Notepad windowfocus --sync key ctrl+alt+space"
+    korv_log "  DISPLAY=$DISPLAY xdotool search --sync --name Notepad mousemove --window %1 600 500 click 1 sleep 0.3 key ctrl+alt+space"
     korv_log "  DISPLAY=$DISPLAY xdotool type 'dir C:\\windows\\*.ini'; DISPLAY=$DISPLAY xdotool key Return"
-    korv_log "to watch it: x11vnc -display $DISPLAY -localhost -nopw (Debian's x11vnc), then a VNC viewer on 127.0.0.1:5900"
+    korv_log "to watch it: x11vnc -display $DISPLAY -localhost -nopw -once (apt-get install x11vnc), then a VNC viewer on the port it prints, on this machine or through ssh -L"
 fi
 korv_log "Korvex stays in the foreground: this terminal is held until Korvex ends (type exit in its box, or press Ctrl+C here)"
 wine "$KORV_BUILD/bin/korvex.exe"
