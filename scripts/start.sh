@@ -47,7 +47,7 @@ if [ -n "$virtual" ]; then
     notepad=$!
     korv_log "Notepad is open on $DISPLAY to press the hot key in; from another terminal:"
     korv_log "  DISPLAY=$DISPLAY xdotool search --sync --name Notepad mousemove --window %1 100 600 click 1 sleep 0.3 key ctrl+alt+space"
-    korv_log "  DISPLAY=$DISPLAY xdotool type 'dir C:\\windows\\*.ini'; DISPLAY=$DISPLAY xdotool key Return"
+    korv_log "  DISPLAY=$DISPLAY xdotool type help; DISPLAY=$DISPLAY xdotool key Return"
     korv_log "to watch it: x11vnc -display $DISPLAY -localhost -nopw -once (apt-get install x11vnc), then a VNC viewer on the port it prints, on this machine or through ssh -L"
 fi
 korv_log "Korvex stays in the foreground: this terminal is held until Korvex ends (type exit in its box, or press Ctrl+C here)"
