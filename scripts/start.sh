@@ -34,7 +34,8 @@ fi
 notepad=
 cleanup() {
     [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
-    [ -n "$virtual" ] && kill "$KORV_XVFB_PID" 2>/dev/null
+    # The display is gone when the script returns.
+    [ -n "$virtual" ] && kill "$KORV_XVFB_PID" 2>/dev/null && { wait "$KORV_XVFB_PID" 2>/dev/null || true; }
     return 0
 }
 trap cleanup EXIT
