@@ -53,10 +53,11 @@ for peer in "$KORV_ROOT"/scripts/peers/*.sh; do
     [ -f "$peer" ] && . "$peer"
 done
 
+# Builds the targets given, or everything.
 korv_build() {
     cmake -S "$KORV_ROOT" -B "$KORV_BUILD" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$KORV_ROOT/cmake/mingw-i686.cmake" >/dev/null
-    cmake --build "$KORV_BUILD" -j"$(nproc)"
+    cmake --build "$KORV_BUILD" -j"$(nproc)" ${1:+--target "$@"}
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; KORV_XVFB_PID is set.
@@ -148,3 +149,7 @@ korv_choose_fonts() {
     export XDG_CACHE_HOME=$KORV_BUILD/fonts-cache-$KORV_FONTS
     korv_log "fonts: $KORV_FONTS (${KORV_COMMON_FONTS[*]})"
 }
+
+# The targets of what Korvex ships: the twelve binaries and korvrun.exe.
+KORV_PRODUCT_TARGETS=(korvex korvhook korvutil korvapi korvcalc korvproc korvodbc korvlpr
+                      korvgrep korvinet korvrec korvnet korvrun)
