@@ -262,3 +262,33 @@ TEST(HostHotKey, KeyHeldByAnotherProgramIsNamedAndAnotherCanBeChosen)
     EXPECT_TRUE(ShowsWithin(host, kTimeout)) << "the new key works";
     UnregisterHotKey(NULL, 7);
 }
+
+/* The hot key is pressed in another program (Notepad) and let go there;
+ * what the user types next goes into the command box whole, its first
+ * blank too, although the host's thread never saw Ctrl and Alt go up. */
+TEST(HostHotKey, WhatIsTypedAfterTheKeyArrivesWhole)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION notepad = {};
+    char line[] = "notepad.exe";
+    ASSERT_TRUE(CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &notepad));
+    HWND editor = WaitForWindow("Notepad", NULL);
+    ASSERT_NE(editor, (HWND)NULL);
+    RECT r;
+    GetWindowRect(editor, &r);
+    char click[96];
+    _snprintf(click, sizeof click, "mousemove %ld %ld click 1 sleep 0.3 key ctrl+alt+space", r.left + 100, r.top + 100);
+    ASSERT_TRUE(RunXdotool(click));
+    ASSERT_TRUE(ShowsWithin(host, kTimeout));
+    HWND edit = FindWindowExA(host.Combo(), NULL, "Edit", NULL);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(host.window) == edit; }));
+    ASSERT_TRUE(RunXdotool("type 'a b c d'"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(edit) == "a b c d"; })) << WindowText(edit);
+    EXPECT_TRUE(host.Close());
+    TerminateProcess(notepad.hProcess, 0);
+    CloseHandle(notepad.hProcess);
+    CloseHandle(notepad.hThread);
+}
