@@ -61,8 +61,17 @@ bool GrepRun::File(const char *path)
     return true;
 }
 
+/* The matcher's reason for refusing the pattern being compiled on this
+ * thread (commands run side by side, each on a thread of its own). */
+static thread_local char grepCompileError[KORV_MESSAGE_SIZE];
+
+static void Grep_CompileError(const char *message)
+{
+    lstrcpynA(grepCompileError, message, sizeof grepCompileError);
+}
+
 /* The pattern as the search uses it (lowered under -i) and its program;
- * false after the messages. */
+ * false after the message. */
 static bool Grep_Compile(GrepRun &run, const char *typed, char *pattern)
 {
     if (strlen(typed) > GREP_TEXT_MAX) {
@@ -72,9 +81,12 @@ static bool Grep_Compile(GrepRun &run, const char *typed, char *pattern)
     strcpy(pattern, typed);
     if (run.ignoreCase)
         CharLowerA(pattern);
-    run.program = RegexCompile(pattern, RegexError);
+    grepCompileError[0] = '\0';
+    run.program = RegexCompile(pattern, Grep_CompileError);
     if (run.program == NULL) {
-        ShowMessage("Error compiling the regular expression \"%s\"", pattern);
+        /* The matcher's reason and the pattern in one box, not two. */
+        ShowMessage("Regular expression error: %s\r\nError compiling the regular expression \"%s\"",
+                    grepCompileError, pattern);
         return false;
     }
     const unsigned char *fold = NULL;

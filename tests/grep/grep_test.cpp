@@ -122,12 +122,12 @@ TEST(GrepCommand, SwitchesUsageAndRefusedPatternsShowTheirMessages)
         { "grep -? x y", { GREP_USAGE }, 0 },
         { "grep match", { "Too few arguments:\r\n" GREP_USAGE }, 1 },
         { "grep -x match " + dir, { "Command grep: Unknown flag X." }, 1 },
-        { "grep [z-a] " + dir, { "Regular expression error: invalid [] range",
+        { "grep [z-a] " + dir, { "Regular expression error: invalid [] range\r\n"
                                  "Error compiling the regular expression \"[z-a]\"" }, 1 },
-        { "grep -i (A " + dir, { "Regular expression error: unmatched ()",
+        { "grep -i (A " + dir, { "Regular expression error: unmatched ()\r\n"
                                  "Error compiling the regular expression \"(a\"" }, 1 },
-        { "grep a** " + dir, { "Regular expression error: nested *?+",
-                               "Error compiling the regular expression \"a**\"" }, 1 },
+        { "grep a** " + dir, { "Regular expression error: nested *?+\r\n"
+                                 "Error compiling the regular expression \"a**\"" }, 1 },
         { "grep match " + dir + "\\missing\\x.txt", { "The path \"" + dir + "\\missing\" does not exist." }, 1 },
         /* Reading a device can block for ever (COM1 of a prefix is a serial port). */
         { "grep match " + dir + "\\com1", { "Command grep: " + dir + "\\com1 is the name of a device, not of a file." }, 1 },
