@@ -28,8 +28,8 @@ int Lpr_ServerPort(void)
 
 DWORD Lpr_TimeoutSeconds(void)
 {
-    UINT seconds = GetPrivateProfileIntA(API_SECTION, "LpdTimeout", LPR_TIMEOUT_SECONDS, API_INI);
-    return seconds == 0 ? LPR_TIMEOUT_SECONDS : seconds;
+    int seconds = Api_Setting("LpdTimeout", LPR_TIMEOUT_SECONDS);
+    return seconds <= 0 ? LPR_TIMEOUT_SECONDS : (DWORD)seconds;
 }
 
 void Lpr_Alert(const char *format, ...)

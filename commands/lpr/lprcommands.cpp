@@ -124,13 +124,13 @@ static DWORD Lpr_ShowReply(const char *title, const char *header, LprReplyBuffer
     return 0;
 }
 
-/* A success: the library's caption with the information icon. */
+/* A success: the library's voice with the information icon. */
 static void Lpr_Information(const char *format, ...) __attribute__((format(printf, 1, 2)));
 static void Lpr_Information(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    KorvMessageV("Korvex Lpr", MB_OK | MB_ICONINFORMATION, format, args);
+    kitVoice.message(kitVoice.caption, MB_OK | MB_ICONINFORMATION, format, args);
     va_end(args);
 }
 
