@@ -11,27 +11,13 @@
 #include <vector>
 #include <fuzzer/FuzzedDataProvider.h>
 #include "odbctext.h"
-
-static bool Fuzz_Date(const OdbcDate &date, char *out, size_t size)
-{
-    if (date.year < 1601)
-        return false;
-    snprintf(out, size, "%d.%u.%u", date.year, date.month, date.day);
-    return true;
-}
-
-static bool Fuzz_Time(const OdbcTime &time, char *out, size_t size)
-{
-    snprintf(out, size, "%u.%u.%u", time.hour, time.minute, time.second);
-    return true;
-}
+#include "../unit/odbc_fake_clock.h"
 
 static const int kTypes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -6, -7, -4, 0, 99 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const OdbcClock clock = { Fuzz_Date, Fuzz_Time };
     int sqlType = input.PickValueInArray(kTypes);
     int scale = input.ConsumeIntegralInRange<int>(-5, 400);
     bool isNull = input.ConsumeBool();
@@ -49,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         value.back() = 0;
 
     char text[ODBC_VALUE_TEXT_SIZE];
-    Odbc_ValueText(sqlType, scale, isNull ? NULL : value.data(), clock, text);
+    Odbc_ValueText(sqlType, scale, isNull ? NULL : value.data(), kFakeClock, text);
     if (strnlen(text, sizeof text) > ODBC_VALUE_TEXT_MAX)
         abort();
     if ((isNull || fetch.cType == ODBC_C_NONE) && strcmp(text, "(null)") != 0)

@@ -297,16 +297,27 @@ TEST_F(LpdClientScripted, LpqWithEveryReservedPortHeldShowsAllPortsBusy)
     EXPECT_EQ(Received("held-q"), "");
 }
 
+/* The scripted server with a time-out of the test's choosing, and a file
+ * for lpr to send. */
+class LpdSilentServer : public testing::Test {
+protected:
+    std::string path;
+    void UseTimeout(int seconds)
+    {
+        int port = PeerPort("KORV_LPD_SCRIPT_PORT");
+        ASSERT_NE(port, 0) << "the scripted LPD server is not running";
+        UseServerPort(port, seconds);
+        path = Path(FreshDir("lpr_silent"), "file.txt");
+        WriteFileText(path, "data");
+    }
+};
+
 /* A server that falls silent: each command ends on its own after the
  * time-out of the settings, lpq and lprm showing what came with a note,
  * lpr its step's message with the reason. */
-TEST(LpdSilentServer, EndsEveryCommandAfterTheTimeOut)
+TEST_F(LpdSilentServer, EndsEveryCommandAfterTheTimeOut)
 {
-    int port = PeerPort("KORV_LPD_SCRIPT_PORT");
-    ASSERT_NE(port, 0) << "the scripted LPD server is not running";
-    UseServerPort(port, 2);
-    std::string path = Path(FreshDir("lpr_silent"), "file.txt");
-    WriteFileText(path, "data");
+    UseTimeout(2);
     const std::string note = "(The server stopped answering for 2 seconds.)\r\n";
     const struct {
         std::string typed;
@@ -339,13 +350,9 @@ TEST(LpdSilentServer, EndsEveryCommandAfterTheTimeOut)
 
 /* While a command waits for a silent server its cancel box is up; Cancel
  * ends the command at once with nothing more shown. */
-TEST(LpdSilentServer, CancelEndsTheWaitAtOnce)
+TEST_F(LpdSilentServer, CancelEndsTheWaitAtOnce)
 {
-    int port = PeerPort("KORV_LPD_SCRIPT_PORT");
-    ASSERT_NE(port, 0) << "the scripted LPD server is not running";
-    UseServerPort(port, 600);
-    std::string path = Path(FreshDir("lpr_cancel"), "file.txt");
-    WriteFileText(path, "data");
+    UseTimeout(600);
     const struct {
         std::string typed;
         const char *title;
