@@ -278,9 +278,8 @@ static int Lpr_ReadReply(LprConnection &connection, LprReply *text)
         return 0;
     if (connection.socket.TimedOut()) {
         char note[96];
-        _snprintf(note, sizeof note - 1, "(The server stopped answering for %u seconds.)",
-                  (unsigned)Lpr_TimeoutSeconds());
-        note[sizeof note - 1] = '\0';
+        KorvFormat(note, sizeof note, "(The server stopped answering for %u seconds.)",
+                   (unsigned)Lpr_TimeoutSeconds());
         LprReplyAddLine(text, note, strlen(note));
     }
     return 1;
