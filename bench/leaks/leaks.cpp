@@ -77,7 +77,7 @@ static const LeaksCommand kCommands[] = {
     { "korvgrep.dll", { "grep -d ne+dle %F\\*.txt" } },
     { "korvinet.dll", { "urlget %H/ ." } },
     { "korvinet.dll", { "ftpget %T . . ten.bin %F\\ftp.tmp" } },
-    { "korvrec.dll", { "reconcile -w0 %F\\sub %F\\mirror" } },
+    { "korvrec.dll", { "reconcile %F\\sub %F\\mirror" } },
     { "korvnet.dll", { "netconnect z: \\\\server\\share" } },
     { "korvnet.dll", { "netdisconnect z:" } },
     { "korvnet.dll", { "netgetconnection z:" } },
@@ -232,10 +232,20 @@ static long long Leaks_HeapBytes(void)
     return bytes;
 }
 
+/* Handles are numbered in steps of 4 from 4; this process never comes
+ * near the limit. */
+#define LEAKS_HANDLE_LIMIT 0x20000
+
+/* The process's open handles, each value asked for in turn: Wine's
+ * GetProcessHandleCount answers 0 whatever is open. */
 static long long Leaks_Handles(void)
 {
-    DWORD count = 0;
-    return GetProcessHandleCount(GetCurrentProcess(), &count) ? (long long)count : -1;
+    long long count = 0;
+    DWORD flags;
+    for (ULONG_PTR value = 4; value < LEAKS_HANDLE_LIMIT; value += 4)
+        if (GetHandleInformation((HANDLE)value, &flags))
+            count++;
+    return count;
 }
 
 static std::string Leaks_Environment(const char *name, const char *fallback)

@@ -24,4 +24,4 @@ fi
 cat "$leaks_dir/table.txt" >&2
 row "every command 1,000 times: heap and handles" "its own first runs" "-" "-" "$leaks_verdict"
 rm -f "$leaks_ini"
-[ -f "$leaks_dir/korvex.ini.before" ] && cp "$leaks_dir/korvex.ini.before" "$leaks_ini"
+if [ -f "$leaks_dir/korvex.ini.before" ]; then cp "$leaks_dir/korvex.ini.before" "$leaks_ini"; fi
