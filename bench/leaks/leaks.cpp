@@ -65,7 +65,7 @@ static const LeaksCommand kCommands[] = {
     { "korvapi.dll", { "comp %F\\a.txt %F\\b.txt" } },
     { "korvapi.dll", { "copy -w0 %F\\a.txt %F\\sub\\c.txt" } },
     { "korvapi.dll", { "move %F\\m1.txt %F\\m2.txt", "move %F\\m2.txt %F\\m1.txt" } },
-    { "korvapi.dll", { "rename %F\\r1.txt r2.txt", "rename %F\\r2.txt r1.txt" } },
+    { "korvapi.dll", { "rename %F\\r1.txt %F\\r2.txt", "rename %F\\r2.txt %F\\r1.txt" } },
     { "korvapi.dll", { "shell cmd /c echo shell" } },
     { "korvcalc.dll", { "calc 1 2 +" } },
     { "korvproc.dll", { "ps" } },
