@@ -34,6 +34,9 @@
  * a time and measures what each command keeps, not that fault. */
 #define LEAKS_AT_ONCE 1
 #define LEAKS_RUN_TIMEOUT_MS 60000
+/* What a command started and does not wait for (start's launch thread and
+ * its process handles) ends within this time after the command itself. */
+#define LEAKS_SETTLE_MS 1000
 
 /* One command: its library, and the lines typed in turn (two lines undo
  * each other, so that every run finds the fixture as the first did).
@@ -190,6 +193,18 @@ static bool Leaks_Wait(std::vector<HANDLE> &threads)
     return ended;
 }
 
+/* Serves the thread's windows for LEAKS_SETTLE_MS. */
+static void Leaks_Settle(void)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < LEAKS_SETTLE_MS;) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        EnumWindows(Leaks_Window, 0);
+    }
+}
+
 /* Runs the command's lines in turn, LEAKS_AT_ONCE at a time; false when a
  * run could not start or did not end. */
 static bool Leaks_Run(HMODULE library, const LeaksCommand &c, int runs)
@@ -290,9 +305,11 @@ int main(int argc, char **argv)
             grew++;
             continue;
         }
+        Leaks_Settle();
         long long heapBefore = Leaks_HeapBytes(), handlesBefore = Leaks_Handles();
         DWORD start = GetTickCount();
         bool ran = Leaks_Run(library, c, runs);
+        Leaks_Settle();
         long long heapAfter = Leaks_HeapBytes(), handlesAfter = Leaks_Handles();
         bool flat = ran && heapAfter - heapBefore < LEAKS_HEAP_MARGIN &&
                     handlesAfter - handlesBefore <= LEAKS_HANDLE_MARGIN;
