@@ -165,6 +165,16 @@ static HANDLE Leaks_Start(HMODULE library, const std::string &typed)
     return thread;
 }
 
+/* The thread's messages, then the windows that are not the utility
+ * library's answered. */
+static void Leaks_ServeWindows(void)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    EnumWindows(Leaks_Window, 0);
+}
+
 /* Waits for the threads while answering the windows that are not the
  * utility library's; false when one of them did not end in time. */
 static bool Leaks_Wait(std::vector<HANDLE> &threads)
@@ -178,10 +188,7 @@ static bool Leaks_Wait(std::vector<HANDLE> &threads)
             threads.erase(threads.begin() + (got - WAIT_OBJECT_0));
             continue;
         }
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        EnumWindows(Leaks_Window, 0);
+        Leaks_ServeWindows();
         if (GetTickCount() - start > LEAKS_RUN_TIMEOUT_MS) {
             fprintf(stderr, "a command did not end within %d ms\n", LEAKS_RUN_TIMEOUT_MS);
             ended = false;
@@ -198,10 +205,7 @@ static void Leaks_Settle(void)
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < LEAKS_SETTLE_MS;) {
         MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        EnumWindows(Leaks_Window, 0);
+        Leaks_ServeWindows();
     }
 }
 
