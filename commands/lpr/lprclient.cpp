@@ -3,7 +3,8 @@
  * fetch a queue listing, ask for a job's removal.  Each request starts
  * Windows Sockets, connects from a reserved local port, sends one command,
  * reads the answer, closes and ends Windows Sockets again, all on the
- * calling command's thread.
+ * calling command's thread, which serves the request's cancel box while it
+ * waits for the server.
  */
 #include <stdarg.h>
 #include <string.h>
@@ -16,10 +17,19 @@
  * a tenth of the server's own client (1,050 against 97 ms), while 64 KiB
  * blocks bring it to six tenths (150 ms); 256 KiB gained nothing more. */
 #define LPR_DATA_BLOCK 65536
+/* A server silent for half a minute is not going to answer: a queue
+ * listing of a busy LPRng server comes within a second. */
+#define LPR_TIMEOUT_SECONDS 30
 
 int Lpr_ServerPort(void)
 {
     return Api_Setting("LpdPort", LPR_SERVER_PORT);
+}
+
+DWORD Lpr_TimeoutSeconds(void)
+{
+    int seconds = Api_Setting("LpdTimeout", LPR_TIMEOUT_SECONDS);
+    return seconds <= 0 ? LPR_TIMEOUT_SECONDS : (DWORD)seconds;
 }
 
 void Lpr_Alert(const char *format, ...)
@@ -55,23 +65,76 @@ struct LprSession {
     }
 };
 
-/* The request's connection: its session, its socket and the local host
- * name as the file names and the control file carry it.  The socket is
- * declared after the session, so it is closed before Windows Sockets ends. */
+/* The request's connection: its session, its cancel box, its socket and
+ * the local host name as the file names and the control file carry it.
+ * The socket is declared after the session, so it is closed before Windows
+ * Sockets ends. */
 struct LprConnection {
     LprSession session;
+    int cancelFlag = CANCEL_RUNNING;
+    HWND cancelBox;
     LprSocket socket;
     char host[LPR_HOST_SIZE] = "";
 
+    explicit LprConnection(const char *title);
+    ~LprConnection() { EndProgress(); }
+    LprConnection(const LprConnection &) = delete;
+    LprConnection &operator=(const LprConnection &) = delete;
+
     /* 1 when connected from one of the ports 721 to 731 to the server;
-     * 0 after a message. */
+     * 0 after a message, or after a cancel. */
     int Open(const char *server);
+    void Progress(const char *format, const char *server);
+    void EndProgress();
+    /* The request's failure in the "LPR" box, with the reason when the
+     * server fell silent; nothing when the user cancelled. */
+    void Fail(const char *format, const char *operand);
 };
+
+LprConnection::LprConnection(const char *title)
+    : cancelBox(UtilsCancelBox(NULL, title, "", &cancelFlag))
+{
+    socket.Watch(cancelBox, &cancelFlag, Lpr_TimeoutSeconds() * 1000);
+}
+
+void LprConnection::Progress(const char *format, const char *server)
+{
+    char text[KORV_MESSAGE_SIZE];
+    _snprintf(text, sizeof text - 1, format, server);
+    text[sizeof text - 1] = '\0';
+    if (cancelBox != NULL)
+        UtilsCancelBoxText(cancelBox, text);
+}
+
+/* The cancel box goes before any message, so that the message is the one
+ * window the request shows. */
+void LprConnection::EndProgress()
+{
+    if (cancelBox != NULL)
+        UtilsCancelBoxDestroy(cancelBox);
+    cancelBox = NULL;
+    socket.Watch(NULL, NULL, Lpr_TimeoutSeconds() * 1000);
+}
+
+void LprConnection::Fail(const char *format, const char *operand)
+{
+    EndProgress();
+    if (socket.Cancelled())
+        return;
+    char text[KORV_MESSAGE_SIZE];
+    _snprintf(text, sizeof text - 1, format, operand);
+    text[sizeof text - 1] = '\0';
+    if (socket.TimedOut())
+        Lpr_Alert("%s\nThe server did not answer for %u seconds.", text, (unsigned)Lpr_TimeoutSeconds());
+    else
+        Lpr_Alert("%s", text);
+}
 
 int LprConnection::Open(const char *server)
 {
     if (!session.started)
         return 0;
+    Progress("Connecting to %s", server);
     char name[255];
     if (gethostname(name, sizeof name) != 0)
         lstrcpynA(name, "localhost", sizeof name);
@@ -81,12 +144,21 @@ int LprConnection::Open(const char *server)
 
     int serverPort = Lpr_ServerPort();
     for (int port = LPR_FIRST_PORT; port <= LPR_LAST_PORT; port++) {
-        if (socket.Create() && socket.Bind(name, port) && socket.Connect(server, serverPort))
+        if (socket.Create() && socket.Bind(name, port) && socket.Connect(server, serverPort)) {
+            Progress("Waiting for %s", server);
             return 1;
+        }
         /* A port that another socket holds fails to bind; the next one may not. */
         socket.Close();
+        /* A server that lets a connection wait will not answer on the next port. */
+        if (socket.Cancelled() || socket.TimedOut())
+            break;
     }
-    Lpr_Alert("Cannot connect to %s, all ports are busy\n", server);
+    EndProgress();
+    /* The text stays as callers know it; the system's reason for the last
+     * attempt goes on the line after it. */
+    if (!socket.Cancelled())
+        Lpr_Alert("Cannot connect to %s, all ports are busy\n%s", server, LprErrorText(socket.LastError()));
     return 0;
 }
 
@@ -130,7 +202,8 @@ static int Lpr_SendControlFile(LprSocket &socket, const char *host, const char *
 
 /* The receive-data-file subcommand, the file's bytes in blocks and the
  * acknowledgements. */
-static int Lpr_SendDataFile(LprSocket &socket, const char *host, const char *file, unsigned job)
+static int Lpr_SendDataFile(LprSocket &socket, const char *host, const char *file, unsigned job,
+                            LONGLONG *bytes)
 {
     HANDLE data = Lpr_OpenFile(file);
     if (data == INVALID_HANDLE_VALUE)
@@ -156,10 +229,12 @@ static int Lpr_SendDataFile(LprSocket &socket, const char *host, const char *fil
         }
     }
     CloseHandle(data);
+    *bytes = size.QuadPart;
     return sent && socket.Send("", 1) && socket.ReadAck();
 }
 
-int LprSubmitJob(const char *file, const char *user, const char *server, const char *queue)
+int LprSubmitJob(const char *file, const char *user, const char *server, const char *queue,
+                 LprJob *job)
 {
     HANDLE probe = Lpr_OpenFile(file);
     if (probe == INVALID_HANDLE_VALUE) {
@@ -168,25 +243,44 @@ int LprSubmitJob(const char *file, const char *user, const char *server, const c
     }
     CloseHandle(probe);
 
-    LprConnection connection;
+    LprConnection connection("lpr");
     if (!connection.Open(server))
         return 0;
     LprSocket &socket = connection.socket;
-    unsigned job = LprJobNumber(GetTickCount());
+    job->number = LprJobNumber(GetTickCount());
+    job->bytes = 0;
 
     if (!socket.SendFormat("%c%s\n", LPR_RECEIVE_JOB, queue) || !socket.ReadAck()) {
-        Lpr_Alert("The server %s rejected the print connection", server);
-        Lpr_DrainRefusal(socket);
+        connection.Fail("The server %s rejected the print connection", server);
+        if (!socket.Cancelled())
+            Lpr_DrainRefusal(socket);
         return 0;
     }
     /* The control file always goes first; each job carries one data file. */
-    if (!Lpr_SendControlFile(socket, connection.host, user, file, job)) {
-        Lpr_Alert("Failed to send the control file to the server");
+    connection.Progress("Sending the job to %s", server);
+    if (!Lpr_SendControlFile(socket, connection.host, user, file, job->number)) {
+        connection.Fail("Failed to send the control file to the server", NULL);
         return 0;
     }
-    if (!Lpr_SendDataFile(socket, connection.host, file, job)) {
-        Lpr_Alert("Failed to send the data file to the server");
+    if (!Lpr_SendDataFile(socket, connection.host, file, job->number, &job->bytes)) {
+        connection.Fail("Failed to send the data file to the server", NULL);
         return 0;
+    }
+    return 1;
+}
+
+/* The server's lines into the reply; a server that fell silent is said so
+ * under what came.  0 when the user cancelled. */
+static int Lpr_ReadReply(LprConnection &connection, LprReply *text)
+{
+    connection.socket.ReadReply(text);
+    if (connection.socket.Cancelled())
+        return 0;
+    if (connection.socket.TimedOut()) {
+        char note[96];
+        KorvFormat(note, sizeof note, "(The server stopped answering for %u seconds.)",
+                   (unsigned)Lpr_TimeoutSeconds());
+        LprReplyAddLine(text, note, strlen(note));
     }
     return 1;
 }
@@ -195,22 +289,22 @@ int LprQueryQueue(char *reply, const char *server, const char *queue, const char
 {
     LprReply text;
     LprReplyStart(&text, reply, LPR_REPLY_SIZE);
-    LprConnection connection;
+    LprConnection connection("lpq");
     if (!connection.Open(server))
         return 0;
     char command = strchr(options, 'l') ? LPR_LONG_QUEUE : LPR_SHORT_QUEUE;
     /* A failed send shows as an empty reply: the server's words are all
      * there is to show. */
     if (connection.socket.SendFormat("%c%s\n", command, queue))
-        connection.socket.ReadReply(&text);
-    return 1;
+        return Lpr_ReadReply(connection, &text);
+    return !connection.socket.Cancelled();
 }
 
 int LprRemoveJob(char *reply, const char *user, const char *server, const char *queue, int32_t job)
 {
     LprReply text;
     LprReplyStart(&text, reply, LPR_REPLY_SIZE);
-    LprConnection connection;
+    LprConnection connection("lprm");
     if (!connection.Open(server))
         return 0;
     char first[64];
@@ -219,6 +313,6 @@ int LprRemoveJob(char *reply, const char *user, const char *server, const char *
     LprReplyAddText(&text, first);
     /* Whether anything was removed is for the server's own words to say. */
     if (connection.socket.SendFormat("%c%s %s %i\n", LPR_REMOVE_JOBS, queue, user, (int)job))
-        connection.socket.ReadReply(&text);
-    return 1;
+        return Lpr_ReadReply(connection, &text);
+    return !connection.socket.Cancelled();
 }

@@ -124,6 +124,16 @@ static DWORD Lpr_ShowReply(const char *title, const char *header, LprReplyBuffer
     return 0;
 }
 
+/* A success: the library's voice with the information icon. */
+static void Lpr_Information(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void Lpr_Information(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    kitVoice.message(kitVoice.caption, MB_OK | MB_ICONINFORMATION, format, args);
+    va_end(args);
+}
+
 static void Lpr_Header(char *header, const char *format, ...) __attribute__((format(printf, 2, 3)));
 static void Lpr_Header(char *header, const char *format, ...)
 {
@@ -146,8 +156,12 @@ KORV_COMMAND(Lpr)
         return 1;
     char user[LPR_TEXT_SIZE];
     Lpr_UserName(user);
-    /* A failure has been shown by the request; nothing is shown on success. */
-    LprSubmitJob(file, user, target.server, target.queue);
+    /* A failure has been shown by the request; a delivered job is said so,
+     * as information. */
+    LprJob job;
+    if (LprSubmitJob(file, user, target.server, target.queue, &job))
+        Lpr_Information("Job %03u sent to %s on %s: %I64d bytes.", job.number, target.queue,
+                        target.server, job.bytes);
     return 0;
 }
 

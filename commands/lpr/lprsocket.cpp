@@ -1,4 +1,5 @@
-/* The socket of one LPD request: blocking calls, no options, no time-outs. */
+/* The socket of one LPD request: no options; it does not block, and every
+ * wait for the server can be cancelled and ends after a time-out. */
 #include <string.h>
 #include "lprint.h"
 #include "korvfmt.h"
@@ -26,11 +27,57 @@ int LprSocket::Create()
     if (handle != INVALID_SOCKET)
         return 1;
     handle = socket(AF_INET, SOCK_STREAM, 0);
-    if (handle == INVALID_SOCKET) {
+    u_long nonBlocking = 1;
+    if (handle == INVALID_SOCKET || ioctlsocket(handle, FIONBIO, &nonBlocking) == SOCKET_ERROR) {
         lastError = WSAGetLastError();
+        Close();
         return 0;
     }
     return 1;
+}
+
+void LprSocket::Watch(HWND box, const int *flag, DWORD milliseconds)
+{
+    cancelBox = box;
+    cancelFlag = flag;
+    timeout = milliseconds;
+}
+
+/* A tenth of a second between looks at the cancel box: Cancel ends a wait
+ * at once to the eye, and an idle wait costs nothing measurable. */
+#define LPR_WAIT_SLICE_MS 100
+
+/* Waits until the socket can be read (or written, or its connection has
+ * failed); 1 then, 0 with WSAEINTR after a cancel or WSAETIMEDOUT when the
+ * time-out has passed. */
+int LprSocket::Wait(int forWrite)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        fd_set ready, failed;
+        FD_ZERO(&ready);
+        FD_ZERO(&failed);
+        FD_SET(handle, &ready);
+        FD_SET(handle, &failed);
+        timeval slice = { 0, LPR_WAIT_SLICE_MS * 1000 };
+        int count = select(0, forWrite ? NULL : &ready, forWrite ? &ready : NULL, &failed, &slice);
+        if (count == SOCKET_ERROR) {
+            lastError = WSAGetLastError();
+            return 0;
+        }
+        if (count > 0)
+            return 1;
+        if (cancelBox != NULL)
+            UtilsYield(cancelBox);
+        if (cancelFlag != NULL && *cancelFlag == CANCEL_BY_USER) {
+            lastError = WSAEINTR;
+            return 0;
+        }
+        if (GetTickCount() - start >= timeout) {
+            lastError = WSAETIMEDOUT;
+            return 0;
+        }
+    }
 }
 
 /* A host name, or a dotted address looked up by address; its first address,
@@ -77,11 +124,17 @@ int LprSocket::Connect(const char *host, int port)
 {
     if (!Resolve(host, port, &remote))
         return 0;
-    if (connect(handle, (const sockaddr *)&remote, sizeof remote) == SOCKET_ERROR) {
-        lastError = WSAGetLastError();
+    if (connect(handle, (const sockaddr *)&remote, sizeof remote) == 0)
+        return 1;
+    lastError = WSAGetLastError();
+    if (lastError != WSAEWOULDBLOCK || !Wait(1))
         return 0;
-    }
-    return 1;
+    /* The wait ends both when the connection is made and when it failed. */
+    int error = 0, size = sizeof error;
+    if (getsockopt(handle, SOL_SOCKET, SO_ERROR, (char *)&error, &size) == SOCKET_ERROR)
+        error = WSAGetLastError();
+    lastError = error;
+    return error == 0;
 }
 
 int LprSocket::SendFormat(const char *format, ...)
@@ -96,21 +149,32 @@ int LprSocket::SendFormat(const char *format, ...)
 
 int LprSocket::Send(const void *bytes, int length)
 {
-    int sent = send(handle, (const char *)bytes, length, 0);
-    if (sent == SOCKET_ERROR) {
-        lastError = WSAGetLastError();
-        return 0;
+    const char *next = (const char *)bytes;
+    while (length > 0) {
+        int sent = send(handle, next, length, 0);
+        if (sent == SOCKET_ERROR) {
+            lastError = WSAGetLastError();
+            if (lastError == WSAEWOULDBLOCK && Wait(1))
+                continue;
+            return 0;
+        }
+        next += sent;
+        length -= sent;
     }
-    return sent == length;
+    return 1;
 }
 
 int LprSocket::ReceiveByte(void *context, char *byte)
 {
     LprSocket *socket = (LprSocket *)context;
-    int got = recv(socket->handle, byte, 1, 0);
-    if (got == SOCKET_ERROR)
+    for (;;) {
+        int got = recv(socket->handle, byte, 1, 0);
+        if (got != SOCKET_ERROR)
+            return got == 1;
         socket->lastError = WSAGetLastError();
-    return got == 1;
+        if (socket->lastError != WSAEWOULDBLOCK || !socket->Wait(0))
+            return 0;
+    }
 }
 
 int LprSocket::ReadAck()

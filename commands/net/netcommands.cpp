@@ -139,6 +139,22 @@ KORV_COMMAND(Netdisconnect)
     return 0;
 }
 
+/* A drive letter ("F:") or a printer or serial port ("LPT1:", "COM2"): a
+ * device that can be redirected, whether or not this machine has it. */
+static bool Net_IsLocalDeviceName(const char *device)
+{
+    if (UtilsIsDriveName(device))
+        return true;
+    if (strncmp(device, "LPT", 3) != 0 && strncmp(device, "COM", 3) != 0)
+        return false;
+    const char *at = device + 3;
+    if (*at < '1' || *at > '9')
+        return false;
+    while (*at >= '0' && *at <= '9')
+        at++;
+    return at[0] == '\0' || (at[0] == ':' && at[1] == '\0');
+}
+
 KORV_COMMAND(Netgetconnection)
 {
     OwnedRecord command(record);
@@ -149,6 +165,11 @@ KORV_COMMAND(Netgetconnection)
         return exit;
     DWORD length = sizeof remote;
     DWORD result = wnet.get(device, remote, &length);
+    /* Wine answers "Invalid device name." for a drive letter that has no
+     * drive and for a port that is not redirected; such a device is simply
+     * not connected, as Windows says. */
+    if (result == ERROR_BAD_DEVICE && Net_IsLocalDeviceName(device))
+        result = ERROR_NOT_CONNECTED;
     if (result != NO_ERROR) {
         ShowMessage("%s", ErrorCodeText(result).text);
         return 1;

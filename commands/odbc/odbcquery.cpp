@@ -173,9 +173,9 @@ bool OdbcQuery::Execute(const char *sql)
     return true;
 }
 
-/* The column's value for the current row.  A character value starts as the
- * empty text and any other as zeros, so that a NULL, whose indicator is not
- * looked at, shows as "" or 0; a date or time that is NULL has no value. */
+/* The column's value for the current row; a NULL (its indicator says so)
+ * has no value, whatever its type, and shows as "(null)" like a column the
+ * listing does not fetch. */
 void OdbcQuery::FetchValue(int index)
 {
     OdbcColumn &c = columns[index];
@@ -188,9 +188,7 @@ void OdbcQuery::FetchValue(int index)
                               c.fetch.size, &c.indicator);
     if (!Odbc_Succeeded(c.lastReturn))
         return;
-    bool clock = c.fetch.cType == ODBC_C_DATE || c.fetch.cType == ODBC_C_TIME ||
-                 c.fetch.cType == ODBC_C_TIMESTAMP;
-    c.hasValue = !(clock && c.indicator == SQL_NULL_DATA);
+    c.hasValue = c.indicator != SQL_NULL_DATA;
 }
 
 bool OdbcQuery::Fetch()

@@ -84,7 +84,7 @@ struct OdbcClock {
 
 /* The text shown for a value fetched as Odbc_FetchFor says, into out
  * (ODBC_VALUE_TEXT_SIZE bytes).  A column without a value (unsupported,
- * not fetched, or a date or time that is NULL) shows "(null)".  A date or
+ * not fetched, or NULL, whatever its type) shows "(null)".  A date or
  * time the system cannot show (before 1601, for instance) is written as
  * "yyyy-mm-dd" and "hh:mm:ss". */
 void Odbc_ValueText(int sqlType, int scale, const void *value, const OdbcClock &clock, char *out);

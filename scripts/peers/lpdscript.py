@@ -13,6 +13,10 @@ The queue named in a request chooses what the server does:
   huge                 answers with more than 32,768 bytes
   empty                answers with nothing at all
   last-no-lf           answers with a last line that has no line feed
+  silent               accepts the connection and the command, then says
+                       nothing until the client closes
+  stall-line           answers a listing with a line that has no line feed,
+                       then says nothing until the client closes
   anything else        accepts every job and answers a listing with one line
 
 Every connection's bytes are kept in DIR/<queue>.bin and its source port in
@@ -80,14 +84,25 @@ class Connection:
         self.keep()
         self.sock.sendall(data)
 
+    def stall(self):
+        """Says nothing more; waits for the client to close."""
+        self.keep()
+        while self.sock.recv(4096):
+            pass
+
     def serve(self):
         line = self.read_line()
         if not line:
             return
         command, operands = line[0], line[1:].decode("latin-1")
         self.queue = operands.split(" ")[0]
-        if command == 0x02:
+        if self.queue == "silent":
+            self.stall()
+        elif command == 0x02:
             self.receive_job()
+        elif command in (0x03, 0x04, 0x05) and self.queue == "stall-line":
+            self.answer(b"a line without an end")
+            self.stall()
         elif command in (0x03, 0x04, 0x05):
             self.answer(self.listing(command))
         else:

@@ -28,9 +28,12 @@ std::string Lpr::Alert()
     return text;
 }
 
-void UseServerPort(int port)
+void UseServerPort(int port, int timeout)
 {
-    WriteSettings("[Korvex]\r\nLpdPort=" + std::to_string(port) + "\r\n");
+    std::string settings = "[Korvex]\r\nLpdPort=" + std::to_string(port) + "\r\n";
+    if (timeout != 0)
+        settings += "LpdTimeout=" + std::to_string(timeout) + "\r\n";
+    WriteSettings(settings);
 }
 
 int PeerPort(const char *variable)

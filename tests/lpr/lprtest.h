@@ -15,8 +15,9 @@ struct Lpr : apitest::Command {
     std::string Alert();
 };
 
-/* The settings that point the client at a server's port. */
-void UseServerPort(int port);
+/* The settings that point the client at a server's port, and how many
+ * seconds it waits for a silent server (0: the library's default). */
+void UseServerPort(int port, int timeout = 0);
 /* A port of the environment (KORV_LPD_PORT, KORV_LPD_SCRIPT_PORT); 0 when unset. */
 int PeerPort(const char *variable);
 /* A Unix folder of the environment as Wine sees it (Z:\...). */

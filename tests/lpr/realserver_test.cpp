@@ -61,7 +61,11 @@ TEST_F(LprRealServer, PrintsTheFileByteForByte)
     size_t before = ReadFileText(out).size();
 
     Lpr command(std::string("lpr ") + server + " raw " + path);
-    EXPECT_EQ(command.Exit(), 0u);      /* and nothing was shown */
+    MsgBoxInfo delivered = command.Message();
+    EXPECT_EQ(delivered.text.substr(0, 4), "Job ") << delivered.text;
+    EXPECT_NE(delivered.text.find(" sent to raw on 127.0.0.1: 100000 bytes."), std::string::npos)
+        << delivered.text;
+    EXPECT_EQ(command.Exit(), 0u);
     /* The server prints on its own time. */
     EXPECT_TRUE(WaitUntil([&] { return ReadFileText(out).size() >= before + data.size(); }));
     EXPECT_EQ(ReadFileText(out).substr(before), data);
@@ -78,6 +82,7 @@ TEST_F(LprRealServer, AJobIsListedThenRemoved)
     std::string host = HostName();
 
     Lpr lpr(std::string("lpr ") + server + " hold " + path);
+    lpr.Message();
     ASSERT_EQ(lpr.Exit(), 0u);
     std::vector<std::string> dataFiles = Names(queueDir, "dfA");
     ASSERT_EQ(dataFiles.size(), 1u);

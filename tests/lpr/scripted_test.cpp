@@ -68,11 +68,17 @@ TEST_F(LprFraming, SendsFourControlLinesThenTheDataFromAReservedPort)
         ASSERT_TRUE(WriteFileText(path, c.data));
         DWORD before = GetTickCount();
         Lpr command(std::string("lpr ") + server + " " + c.queue + " " + path);
-        EXPECT_EQ(command.Exit(), 0u);      /* and nothing was shown */
+        MsgBoxInfo delivered = command.Message();
+        EXPECT_EQ(command.Exit(), 0u);
         DWORD after = GetTickCount();
 
         std::string received = Received(c.queue);
         std::string job = SentJob(received);
+        /* The delivered job is told as information: its number and size. */
+        EXPECT_EQ(delivered.text, "Job " + job + " sent to " + c.queue + " on " + server + ": " +
+                                      std::to_string(c.data.size()) + " bytes.");
+        EXPECT_EQ(delivered.caption, "Korvex Lpr");
+        EXPECT_EQ(delivered.icon, "information");
         EXPECT_TRUE(JobNumberBetween(job, before, after)) << job;
         std::string host = HostName();
         std::string control = "H" + host + "\nP" + UserName() + "\nN" + path.substr(0, 131) +
@@ -211,8 +217,9 @@ TEST_F(LpdClientScripted, LprOfAFileThatCannotBeOpenedConnectsToNothing)
     EXPECT_EQ(Received("missing-file"), "");
 }
 
-/* Nothing listens: all eleven local ports are tried, then the one message;
- * lpq and lprm end with 1 and show no display box. */
+/* Nothing listens: all eleven local ports are tried, then the one message
+ * with the system's reason on a line of its own; lpq and lprm end with 1
+ * and show no display box. */
 TEST(LpdClientUnreachable, EveryCommandShowsAllPortsBusy)
 {
     UseServerPort(ClosedPort());
@@ -229,7 +236,8 @@ TEST(LpdClientUnreachable, EveryCommandShowsAllPortsBusy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         Lpr command(c.typed);
-        EXPECT_EQ(command.Alert(), std::string("Cannot connect to ") + server + ", all ports are busy\n");
+        EXPECT_EQ(command.Alert(), std::string("Cannot connect to ") + server +
+                                       ", all ports are busy\nThe attempt to connect was forcefully rejected.");
         EXPECT_EQ(command.Exit(), c.exit);
     }
 }
@@ -272,6 +280,7 @@ TEST_F(LpdClientScripted, LprMovesOnFromAReservedPortThatIsHeld)
     WriteFileText(path, "data");
     HeldPorts held(721, 721);
     Lpr command(std::string("lpr ") + server + " accept-port " + path);
+    command.Message();
     EXPECT_EQ(command.Exit(), 0u);
     int port = ReceivedFromPort("accept-port");
     EXPECT_GE(port, 722);
@@ -282,7 +291,86 @@ TEST_F(LpdClientScripted, LpqWithEveryReservedPortHeldShowsAllPortsBusy)
 {
     HeldPorts held(721, 731);
     Lpr command(std::string("lpq ") + server + " held-q");
-    EXPECT_EQ(command.Alert(), std::string("Cannot connect to ") + server + ", all ports are busy\n");
+    EXPECT_EQ(command.Alert(), std::string("Cannot connect to ") + server +
+                                   ", all ports are busy\nThe specified address is already in use.");
     EXPECT_EQ(command.Exit(), 1u);
     EXPECT_EQ(Received("held-q"), "");
+}
+
+/* The scripted server with a time-out of the test's choosing, and a file
+ * for lpr to send. */
+class LpdSilentServer : public testing::Test {
+protected:
+    std::string path;
+    void UseTimeout(int seconds)
+    {
+        int port = PeerPort("KORV_LPD_SCRIPT_PORT");
+        ASSERT_NE(port, 0) << "the scripted LPD server is not running";
+        UseServerPort(port, seconds);
+        path = Path(FreshDir("lpr_silent"), "file.txt");
+        WriteFileText(path, "data");
+    }
+};
+
+/* A server that falls silent: each command ends on its own after the
+ * time-out of the settings, lpq and lprm showing what came with a note,
+ * lpr its step's message with the reason. */
+TEST_F(LpdSilentServer, EndsEveryCommandAfterTheTimeOut)
+{
+    UseTimeout(2);
+    const std::string note = "(The server stopped answering for 2 seconds.)\r\n";
+    const struct {
+        std::string typed;
+        const char *title;      /* of the display box; null for lpr's message */
+        std::string shown;
+    } cases[] = {
+        { std::string("lpq ") + server + " stall-line", "LPR",
+          std::string("LPQ ") + server + " stall-line\r\n\r\na line without an end\r\n" + note },
+        { std::string("lpq -l ") + server + " silent", "LPR",
+          std::string("LPQ ") + server + " silent\r\n\r\n" + note },
+        { std::string("lprm ") + server + " stall-line 4", "LPRM",
+          std::string("LPRM ") + server + " stall-line 4\r\n\r\nDelete job 4 message sent\r\n\r\n" +
+              "a line without an end\r\n" + note },
+        { std::string("lpr ") + server + " silent " + path, nullptr,
+          std::string("The server ") + server +
+              " rejected the print connection\nThe server did not answer for 2 seconds." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        DWORD start = GetTickCount();
+        Lpr command(c.typed);
+        std::string shown = c.title ? command.BoxText(c.title) : command.Alert();
+        DWORD elapsed = GetTickCount() - start;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_GE(elapsed, 1900u);
+        EXPECT_LT(elapsed, 8000u);
+        EXPECT_EQ(command.Exit(), 0u);
+    }
+}
+
+/* While a command waits for a silent server its cancel box is up; Cancel
+ * ends the command at once with nothing more shown. */
+TEST_F(LpdSilentServer, CancelEndsTheWaitAtOnce)
+{
+    UseTimeout(600);
+    const struct {
+        std::string typed;
+        const char *title;
+        DWORD exit;
+    } cases[] = {
+        { std::string("lpr ") + server + " silent " + path, "lpr", 0 },
+        { std::string("lpq ") + server + " stall-line", "lpq", 1 },
+        { std::string("lprm ") + server + " silent 7", "lprm", 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Lpr command(c.typed);
+        HWND box = NULL;
+        ASSERT_TRUE(WaitUntil([&] { return (box = command.CancelBox(c.title)) != NULL; }));
+        DWORD start = GetTickCount();
+        PressButton(box, "Cancel");
+        EXPECT_EQ(command.Exit(), c.exit);
+        EXPECT_LT(GetTickCount() - start, 2000u);
+        EXPECT_EQ(WaitForMsgBox(command.thread.id, 0), (HWND)NULL);
+    }
 }

@@ -67,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Net, NetMessages, testing::Values(
 
 /* Wine has no network provider: its WNet calls fail with ERROR_NO_NETWORK
  * (and leave the thread's last error as it was), and a device that is no
- * connection gives ERROR_NOT_CONNECTED; Windows refuses a printer port
- * that is not redirected with ERROR_NOT_CONNECTED too, Wine with
- * ERROR_BAD_DEVICE. */
+ * connection gives ERROR_NOT_CONNECTED.  Wine refuses a drive letter that
+ * has no drive and a printer port that is not redirected with
+ * ERROR_BAD_DEVICE, Windows with ERROR_NOT_CONNECTED, which is what the
+ * command says for every device that can be redirected. */
 TEST(NetSystem, TheRealCallsFailWithTheSystemsTexts)
 {
     const struct {
@@ -82,7 +83,10 @@ TEST(NetSystem, TheRealCallsFailWithTheSystemsTexts)
           "Cannot connect LPT2: to \\\\server\\Printer.  The error was:\r\n" + SystemText(ERROR_NO_NETWORK) },
         { "netdisconnect z:", "Cannot disconnect Z:.  The error was:\r\n" + SystemText(ERROR_NO_NETWORK) },
         { "netgetconnection z:", SystemText(ERROR_NOT_CONNECTED) },
-        { "netgetconnection lpt1:", SystemText(ERROR_BAD_DEVICE) },
+        { "netgetconnection lpt1:", SystemText(ERROR_NOT_CONNECTED) },
+        { "netgetconnection f:", SystemText(ERROR_NOT_CONNECTED) },
+        { "netgetconnection com3", SystemText(ERROR_NOT_CONNECTED) },
+        { "netgetconnection ff:", SystemText(ERROR_BAD_DEVICE) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -134,13 +138,27 @@ static DWORD WINAPI Seam_Get(LPCSTR device, LPSTR remote, LPDWORD length)
     return wnet.getResult;
 }
 
+/* The seam of korvnet.def: exported by ordinal only. */
+static const int kWNetSeamOrdinal = 2;
+
+/* No typed word reaches the seam: neither its name nor the export name
+ * that the host forms from a typed word finds it; its ordinal does. */
+TEST(NetSeamExport, IsReachedByOrdinalOnly)
+{
+    HMODULE module = LoadLibraryA("korvnet.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCEA(kWNetSeamOrdinal)), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "NetWNetSeam"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "Netwnetseam"), nullptr);
+}
+
 class NetSeam : public testing::Test {
 protected:
     void SetUp() override
     {
         wnet = {};
         wnet.cancelResult = ERROR_NOT_CONNECTED;
-        seam = (WNetSeam)(void *)GetProcAddress(LoadLibraryA("korvnet.dll"), "NetWNetSeam");
+        seam = (WNetSeam)(void *)GetProcAddress(LoadLibraryA("korvnet.dll"), MAKEINTRESOURCEA(kWNetSeamOrdinal));
         ASSERT_NE(seam, nullptr);
         seam(Seam_Add, Seam_Cancel, Seam_Get);
     }
@@ -224,6 +242,30 @@ TEST_F(NetSeam, NetdisconnectAndNetgetconnectionReportTheirSuccess)
     EXPECT_EQ(get.Message().text, "Device LPT1: is redirected to " + wnet.remote + ".");
     EXPECT_EQ(get.Exit(), 0u);
     EXPECT_EQ(wnet.calls, std::vector<std::string>({ "cancel Z:", "get LPT1: 128" }));
+}
+
+/* A device that can be redirected but is not is "not connected", however
+ * the system refuses it; another name keeps the system's answer. */
+TEST_F(NetSeam, NetgetconnectionOfAnUnconnectedDeviceSaysSo)
+{
+    const struct {
+        const char *typed;
+        DWORD shown;
+    } cases[] = {
+        { "netgetconnection f:", ERROR_NOT_CONNECTED },
+        { "netgetconnection LPT2:", ERROR_NOT_CONNECTED },
+        { "netgetconnection com10", ERROR_NOT_CONNECTED },
+        { "netgetconnection fg:", ERROR_BAD_DEVICE },
+        { "netgetconnection lpt0:", ERROR_BAD_DEVICE },
+        { "netgetconnection prn", ERROR_BAD_DEVICE },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        wnet.getResult = ERROR_BAD_DEVICE;
+        LibraryCommand command = Net(c.typed);
+        EXPECT_EQ(command.Message().text, SystemText(c.shown));
+        EXPECT_EQ(command.Exit(), 1u);
+    }
 }
 
 /* Open files on the connection: the question, then No ends the command

@@ -26,8 +26,9 @@ static Listed List(const std::string &sql, const std::string &dsn = Source())
  * CHAR(4) 4, VARCHAR(20) 20, SMALLINT 6, TINYINT 4, FLOAT and DOUBLE 54,
  * DATE 10, TIME 8, TIMESTAMP 32, BLOB 255), TEXT's 65536 becoming 16 and
  * BIT's 1 widened to the name "bt".  Dates and times are the system's own
- * texts for the same values; the driver's NULLs come out as the empty text,
- * 0 and FALSE, a NULL date or time as "(null)", the blob as "(null)". */
+ * texts for the same values.  A NULL of every type is "(null)", the one
+ * marker, as is the blob, a type the listing does not fetch; the empty text,
+ * 0 and FALSE of row 3 are values. */
 TEST(OdbcListing, EveryTypeOfTheTableInItsFormatUnderItsPaddedName)
 {
     const std::string sql = "SELECT * FROM types ORDER BY n";
@@ -43,19 +44,21 @@ TEST(OdbcListing, EveryTypeOfTheTableInItsFormatUnderItsPaddedName)
         Row({ "1", "abcd", "Hello world", "a long text value", "-12", "200", "1.5", "1e+020",
               SystemDate(1998, 3, 5), SystemTime(14, 7, 9), SystemDate(1998, 3, 5) + " " + SystemTime(14, 7, 9),
               "TRUE", "(null)" }, widths) +
-        Row({ "2", "", "", "", "0", "0", "0", "0", "(null)", "(null)", "(null)", "FALSE", "(null)" }, widths) +
+        Row({ "2", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)",
+              "(null)", "(null)", "(null)" }, widths) +
         Row({ "3", "wxyz", "a value far longer than twenty characters", "", "0", "0", "-0.25", "1e-006",
               SystemDate(2024, 12, 31), SystemTime(0, 0, 0), SystemDate(2024, 12, 31) + " " + SystemTime(23, 59, 58),
               "FALSE", "(null)" }, widths) +
-        Row({ "4", "", "", "", "0", "0", "0", "0", oldDate, SystemTime(23, 59, 59), oldDate + " " + SystemTime(8, 30, 0),
-              "FALSE", "(null)" }, widths);
+        Row({ "4", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", oldDate,
+              SystemTime(23, 59, 59), oldDate + " " + SystemTime(8, 30, 0), "(null)", "(null)" }, widths);
     EXPECT_EQ(listed.text, expected);
 
     /* A value longer than its column is written whole: the next cell starts
      * after the tab, later than in the other lines. */
     std::vector<std::string> lines = Lines(listed.text);
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[6].find("\t0     \t"), lines[5].find("\t0     \t") + 21) << lines[6];
+    const size_t widthsBefore = 10 + 1 + 4 + 1 + 20 + 1 + 16;     /* n, ch, vc and lv at their widths */
+    EXPECT_EQ(lines[6].find("\t0     \t"), widthsBefore + 21) << lines[6];
 }
 
 /* A name longer than its column's width widens the column; a precision

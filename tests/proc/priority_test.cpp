@@ -43,7 +43,8 @@ protected:
     void SetUp() override
     {
         seamState = {};
-        seam = (PrioritySeam)(void *)GetProcAddress(LoadLibraryA("korvproc.dll"), "ProcPrioritySeam");
+        /* The seam of korvproc.def, exported by ordinal only. */
+        seam = (PrioritySeam)(void *)GetProcAddress(LoadLibraryA("korvproc.dll"), MAKEINTRESOURCEA(3));
         ASSERT_NE(seam, nullptr);
         seam(Seam_Get, Seam_Set);
     }

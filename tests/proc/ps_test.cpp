@@ -73,6 +73,30 @@ static BOOL WINAPI Seam_Times(DWORD pid, FILETIME *kernel, FILETIME *user)
     return FALSE;
 }
 
+/* The seams of korvproc.def: exported by ordinal only. */
+static const int kPsSeamOrdinal = 2;
+static const int kPrioritySeamOrdinal = 3;
+
+/* No typed word reaches a seam: neither its own name nor the export name
+ * that the host forms from a typed word finds it; its ordinal does. */
+TEST(ProcSeams, AreReachedByOrdinalOnly)
+{
+    HMODULE module = LoadLibraryA("korvproc.dll");
+    ASSERT_NE(module, nullptr);
+    const struct {
+        int ordinal;
+        const char *names[2];
+    } seams[] = {
+        { kPsSeamOrdinal, { "ProcPsSeam", "Procpsseam" } },
+        { kPrioritySeamOrdinal, { "ProcPrioritySeam", "Procpriorityseam" } },
+    };
+    for (const auto &s : seams) {
+        EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCEA(s.ordinal)), nullptr) << s.names[0];
+        for (const char *name : s.names)
+            EXPECT_EQ(GetProcAddress(module, name), nullptr) << name;
+    }
+}
+
 class Ps : public testing::Test {
 protected:
     void SetUp() override
@@ -82,7 +106,7 @@ protected:
         psSystem.sizeLeftUnchanged = false;
         psSystem.dataQueries.clear();
         psSystem.buffersOffered.clear();
-        seam = (PsSeam)(void *)GetProcAddress(LoadLibraryA("korvproc.dll"), "ProcPsSeam");
+        seam = (PsSeam)(void *)GetProcAddress(LoadLibraryA("korvproc.dll"), MAKEINTRESOURCEA(kPsSeamOrdinal));
         ASSERT_NE(seam, nullptr);
     }
     void TearDown() override

@@ -2,24 +2,8 @@
 #include <string.h>
 #include <string>
 #include "odbctext.h"
+#include "odbc_fake_clock.h"
 
-/* A clock that shows dates as "D<y>.<m>.<d>" and times as "T<h>.<m>.<s>",
- * and cannot show years before 1601, as the system cannot. */
-static bool Fake_Date(const OdbcDate &d, char *out, size_t size)
-{
-    if (d.year < 1601)
-        return false;
-    snprintf(out, size, "D%d.%u.%u", d.year, d.month, d.day);
-    return true;
-}
-
-static bool Fake_Time(const OdbcTime &t, char *out, size_t size)
-{
-    snprintf(out, size, "T%u.%u.%u", t.hour, t.minute, t.second);
-    return true;
-}
-
-static const OdbcClock kFakeClock = { Fake_Date, Fake_Time };
 
 template <typename T>
 static std::string Shown(int sqlType, T value, int scale = 0, const OdbcClock &clock = kFakeClock)
