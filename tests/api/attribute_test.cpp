@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string Attribute_Text(const std::string &typed)
 {
-    Command command(typed);
+    Command command(kBasicLibrary, typed);
     std::string text = command.BoxText("Attribute");
     EXPECT_EQ(command.Exit(), 0u) << typed;
     return text;

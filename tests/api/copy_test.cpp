@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* The folders S, holding the named files of the size, and T, empty. */
 static void Copy_Folders(const std::string &s, const std::string &t,
@@ -28,7 +27,7 @@ TEST(ApiCopy, AFileOntoItselfIsRefusedHoweverItIsSpelt)
     MakeFile(Path(dir, "a.txt"), 10);
     SetCurrentDirectoryA(dir.c_str());
     for (const char *typed : { "copy a.txt", "copy A.TXT a.txt" }) {
-        Command copy(typed);
+        Command copy(kBasicLibrary, typed);
         EXPECT_EQ(copy.Message().text, "Command COPY: Cannot copy the file " + Path(dir, "a.txt") + " to itself.")
             << typed;
         EXPECT_NE(Copy_Report(copy).find("No files copied"), std::string::npos) << typed;
@@ -42,7 +41,7 @@ TEST(ApiCopy, ADirectoryOntoANewNameAndIntoAnExistingDirectory)
     std::string dir = FreshDir("api_copytree");
     std::string a = MakeTree(dir, "A"), b = Path(dir, "B");
 
-    Command fresh("copy " + a + " " + b);
+    Command fresh(kBasicLibrary, "copy " + a + " " + b);
     std::string text = Copy_Report(fresh);
     EXPECT_EQ(ReadFileText(Path(b, "f.txt")), "xxx");
     EXPECT_EQ(ReadFileText(Path(b, "sub\\g.txt")), "xxxx");
@@ -52,7 +51,7 @@ TEST(ApiCopy, ADirectoryOntoANewNameAndIntoAnExistingDirectory)
     EXPECT_TRUE(HasLine(text, "Copied " + Path(a, "sub\\g.txt") + " to " + Path(b, "sub\\g.txt"))) << text;
     EXPECT_TRUE(HasLine(text, "2 files copied.")) << text;
 
-    Command into("copy " + a + " " + b);
+    Command into(kBasicLibrary, "copy " + a + " " + b);
     text = Copy_Report(into);
     EXPECT_EQ(ReadFileText(Path(b, "A\\sub\\g.txt")), "xxxx") << text;
     EXPECT_TRUE(HasLine(text, "2 files copied.")) << text;
@@ -65,13 +64,13 @@ TEST(ApiCopy, HiddenFilesAndSubdirectoriesNeedTheirSwitches)
     std::string a = MakeTree(dir, "A"), b = Path(dir, "B");
     MakeFile(Path(a, "h.txt"), 1, FILE_ATTRIBUTE_HIDDEN);
     MakeDir(b);
-    Command plain("copy " + a + "\\*.* " + b);
+    Command plain(kBasicLibrary, "copy " + a + "\\*.* " + b);
     Copy_Report(plain);
     EXPECT_TRUE(Exists(Path(b, "f.txt")));
     EXPECT_FALSE(Exists(Path(b, "h.txt")));
     EXPECT_FALSE(Exists(Path(b, "sub")));
 
-    Command all("copy -d -h -w0 " + a + "\\*.* " + b);
+    Command all(kBasicLibrary, "copy -d -h -w0 " + a + "\\*.* " + b);
     Copy_Report(all);
     EXPECT_TRUE(Attributes(Path(b, "h.txt")) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(Exists(Path(b, "sub\\g.txt")));
@@ -92,7 +91,7 @@ TEST(ApiCopy, AReadOnlyCopyKeepsItsAttributeAndLastWriteTime)
     CloseHandle(file);
     SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_READONLY);
 
-    Command copy("copy " + source + " " + target);
+    Command copy(kBasicLibrary, "copy " + source + " " + target);
     std::string text = Copy_Report(copy);
     EXPECT_TRUE(HasLine(text, "1 files copied.")) << text;
     EXPECT_TRUE(Attributes(target) & FILE_ATTRIBUTE_READONLY);
@@ -113,7 +112,7 @@ TEST(ApiCopy, QuestionsOnlyForExistingTargetsUntilYesToAll)
         MakeFile(Path(t, name), 1);
     MakeFile(Path(t, "r.txt"), 1, FILE_ATTRIBUTE_READONLY);
 
-    Command copy("copy " + s + "\\*.txt " + t);
+    Command copy(kBasicLibrary, "copy " + s + "\\*.txt " + t);
     std::string first = copy.Confirm("Yes to &All");
     EXPECT_EQ(first.rfind("Copy\r\n", 0), 0u) << first;
     EXPECT_NE(first.find("over existing file\r\n"), std::string::npos) << first;
@@ -138,7 +137,7 @@ TEST(ApiCopy, CancellingAFileCopyLeavesNoPartialTarget)
     std::string dir = FreshDir("api_copycancel");
     std::string source = Path(dir, "big.bin"), target = Path(dir, "copy.bin");
     MakeFile(source, 256 * 1024);
-    Command copy("copy -w3 " + source + " " + target);
+    Command copy(kBasicLibrary, "copy -w3 " + source + " " + target);
     HWND cancelBox = copy.CancelBox("Copy");
     ASSERT_NE(cancelBox, nullptr);
     /* Cancel is pressed while the question is up (the click reaches the
@@ -179,7 +178,7 @@ TEST(ApiCopy, StopOnErrorEndsTheWalkAndDashEGoesOn)
             MakeFile(Path(t, name), 1);
             held.push_back(CreateFileA(Path(t, name).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
         }
-        Command copy(std::string("copy ") + c.switches + " " + s + "\\*.txt " + t);
+        Command copy(kBasicLibrary, std::string("copy ") + c.switches + " " + s + "\\*.txt " + t);
         std::vector<std::string> texts;
         EXPECT_EQ(copy.MessagesUntilBox("Copy", &texts), c.failures) << c.switches << " " << c.settings;
         for (const std::string &text : texts)
@@ -216,7 +215,7 @@ TEST(ApiCopy, EachVerifyLevelAsksAboutItsKindsOfTarget)
         MakeFile(source, 3);
         if (c.target != kNewTarget)
             MakeFile(target, 1, c.target == kHiddenTarget ? FILE_ATTRIBUTE_HIDDEN : 0);
-        Command copy("copy -w" + std::to_string(c.level) + " " + source + " " + target);
+        Command copy(kBasicLibrary, "copy -w" + std::to_string(c.level) + " " + source + " " + target);
         std::string question = copy.Confirm("&No");
         EXPECT_EQ(!question.empty(), c.asks) << "target " << c.target << ", level " << c.level;
         copy.MessagesUntilBox("Copy");
@@ -235,7 +234,7 @@ TEST(ApiCopy, TheCancelBoxCountsTheFilesDoneOfAllOfThem)
     std::string dir = FreshDir("api_copycount");
     std::string s = Path(dir, "S"), t = Path(dir, "T");
     Copy_Folders(s, t, { "a.txt", "b.txt", "c.txt" }, 3);
-    Command copy("copy -w3 " + s + "\\*.txt " + t);
+    Command copy(kBasicLibrary, "copy -w3 " + s + "\\*.txt " + t);
     HWND cancelBox = copy.CancelBox("Copy");
     ASSERT_NE(cancelBox, nullptr);
     for (const char *count :

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* A clock of the test's own in place of the machine's: the commands read
  * and set it, and every set is recorded.  The machine's clock is never set. */
@@ -50,7 +49,7 @@ protected:
 
 TEST_F(ApiClock, DateWithATimeSetsTheTimeFirstThenTheDate)
 {
-    Command date("date 3/4/98 10:15");
+    Command date(kBasicLibrary, "date 3/4/98 10:15");
     EXPECT_EQ(date.Message().text, "The date is 03/04/98 10:15:00");
     EXPECT_EQ(date.Exit(), 0u);
     ASSERT_EQ(fakeSets.size(), 2u);
@@ -69,7 +68,7 @@ TEST_F(ApiClock, DateWithATimeSetsTheTimeFirstThenTheDate)
 
 TEST_F(ApiClock, TimeShowsTheDateFirstAndSetsTheDateBeforeTheTime)
 {
-    Command time("time 10:30: 1/5/05");
+    Command time(kBasicLibrary, "time 10:30: 1/5/05");
     EXPECT_EQ(time.Message().text, "The time is 01/05/05 10:30:00");
     EXPECT_EQ(time.Exit(), 0u);
     ASSERT_EQ(fakeSets.size(), 2u);
@@ -80,10 +79,10 @@ TEST_F(ApiClock, TimeShowsTheDateFirstAndSetsTheDateBeforeTheTime)
 
 TEST_F(ApiClock, AloneTheyOnlyShowTheClock)
 {
-    Command date("date");
+    Command date(kBasicLibrary, "date");
     EXPECT_EQ(date.Message().text, "The date is 16/07/98 21:45:30");
     EXPECT_EQ(date.Exit(), 0u);
-    Command time("time");
+    Command time(kBasicLibrary, "time");
     EXPECT_EQ(time.Message().text, "The time is 16/07/98 21:45:30");
     EXPECT_EQ(time.Exit(), 0u);
     EXPECT_TRUE(fakeSets.empty());
@@ -114,7 +113,7 @@ TEST_F(ApiClock, RefusedTextsNameTheOperandAndShowNoClock)
     };
     for (const RefusedCase &c : cases) {
         fakeSets.clear();
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         EXPECT_EQ(command.Message().text, c.text) << c.typed;
         EXPECT_EQ(command.Exit(), 1u) << c.typed;
         EXPECT_EQ(fakeSets.size(), c.sets) << c.typed;
@@ -124,7 +123,7 @@ TEST_F(ApiClock, RefusedTextsNameTheOperandAndShowNoClock)
 TEST_F(ApiClock, AClockThatRefusesEveryChangeGivesTheInvalidText)
 {
     fakeRefuses = true;
-    Command date("date 1/5/98");
+    Command date(kBasicLibrary, "date 1/5/98");
     EXPECT_EQ(date.Message().text, "1/5/98 is not a valid date.");
     EXPECT_EQ(date.Exit(), 1u);
 }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* T: a.txt, hidden h.txt, system s.txt, sub\x.txt, and the hidden
  * directory sub\hs holding y.txt. */
@@ -26,7 +25,7 @@ TEST(ApiDelete, TreeWithHiddenAndSystemEntriesGoesWhole)
     std::string dir = FreshDir("api_del");
     std::string tree = Delete_Tree(dir);
     MakeFile(Path(dir, "beside.txt"), 1);
-    Command del("del -d -w0 " + tree);
+    Command del(kBasicLibrary, "del -d -w0 " + tree);
     std::string text = del.BoxText("Delete");
     EXPECT_EQ(del.Exit(), 0u);
     EXPECT_FALSE(Exists(tree));
@@ -48,7 +47,7 @@ TEST(ApiDelete, DirectoryOperandDeletesItsFilesAskingOnlyAboutSpecialOnes)
     MakeDir(Path(dir, "sub"));
     MakeFile(Path(dir, "sub\\keep.txt"), 1);
 
-    Command del("del " + dir);
+    Command del(kBasicLibrary, "del " + dir);
     std::string question = del.Confirm("&Yes");
     EXPECT_EQ(question.rfind("Delete file\r\nro.txt\r\n", 0), 0u) << question;
     /* The question says which folder the file is in. */
@@ -67,7 +66,7 @@ TEST(ApiDelete, YesToAllOnADirectoryQuestionEndsEveryQuestion)
     std::string dir = FreshDir("api_del3");
     std::string tree = Delete_Tree(dir);
     MakeDir(Path(tree, "second"));
-    Command del("del -d " + tree);
+    Command del(kBasicLibrary, "del -d " + tree);
     /* Level 2: the directory comes first, with what it holds. */
     std::string question = del.Confirm("Yes to &All");
     EXPECT_EQ(question.rfind("Delete directory\r\nT\r\n", 0), 0u) << question;
@@ -87,7 +86,7 @@ TEST(ApiDelete, NoToADirectoryKeepsItWithEverythingInIt)
     std::string dir = FreshDir("api_del_no");
     std::string tree = Delete_Tree(dir);
     Tree sub = Snapshot(Path(tree, "sub"));
-    Command del("del -d -w1 " + tree + "\\*.*");
+    Command del(kBasicLibrary, "del -d -w1 " + tree + "\\*.*");
     std::string question = del.Confirm("&No");
     EXPECT_EQ(question.rfind("Delete directory\r\nsub\r\n", 0), 0u) << question;
     EXPECT_NE(question.find("\r\nIt holds 2 files and 1 subdirectories."), std::string::npos)
@@ -109,7 +108,7 @@ TEST(ApiDelete, AFileThatCannotBeDeletedLetsTheUserGoOn)
     HANDLE held = CreateFileA(Path(dir, "locked.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-    Command del("del -w0 " + dir + "\\*.txt");
+    Command del(kBasicLibrary, "del -w0 " + dir + "\\*.txt");
     MsgBoxInfo info = del.Message("OK");
     EXPECT_EQ(info.text, "Command DELETE: Cannot delete file " + Path(dir, "locked.txt") + ".");
     EXPECT_EQ(info.buttons, std::vector<std::string>({ "OK", "Cancel" }));
@@ -146,7 +145,7 @@ TEST(ApiDelete, EachVerifyLevelAsksAboutItsKindsOfEntry)
             MakeDir(entry);
         else
             MakeFile(entry, 1, c.kind == kReadOnlyFile ? FILE_ATTRIBUTE_READONLY : 0);
-        Command del(std::string("del ") + (c.kind == kEmptyDirectory ? "-d " : "") + "-w" +
+        Command del(kBasicLibrary, std::string("del ") + (c.kind == kEmptyDirectory ? "-d " : "") + "-w" +
                     std::to_string(c.level) + " " + entry);
         std::string question = del.Confirm("&No");
         EXPECT_EQ(!question.empty(), c.asks) << "kind " << c.kind << ", level " << c.level;

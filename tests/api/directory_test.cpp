@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* a.txt (10), b.dat (20), sub, and the hidden hid.txt (5) and hdir. */
 static std::string Dir_Fixture(const char *name)
@@ -24,7 +23,7 @@ static std::string Dir_Listing(const std::string &text)
 
 static std::string Dir_Text(const std::string &typed)
 {
-    Command command(typed);
+    Command command(kBasicLibrary, typed);
     std::string text = command.BoxText("Directory");
     EXPECT_EQ(command.Exit(), 0u) << typed;
     return text;

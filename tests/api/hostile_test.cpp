@@ -7,11 +7,10 @@
 #include <string.h>
 #include <algorithm>
 #include <vector>
-#include "apitest.h"
+#include "command.h"
 #include "korvutil.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* a.txt, b.txt, the read-only ro.txt and sub\c.txt. */
 static std::string Hostile_Folder(const char *name)
@@ -39,7 +38,7 @@ static void Hostile_ExpectRefusals(const std::string &dir, const RefusalCase *ca
     Tree before = Snapshot(dir);
     for (size_t i = 0; i < count; i++) {
         const RefusalCase &c = cases[i];
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         EXPECT_EQ(command.Message().text, c.message) << c.typed;
         if (c.report) {
             std::string text = command.BoxText(c.report);
@@ -116,7 +115,7 @@ TEST(HostileTarget, AReadOnlyTargetIsReplacedOnlyWhenTheUserAgrees)
         SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
         Tree before = Snapshot(dir);
 
-        Command refused(std::string(name) + " -w0 " + source + " " + target);
+        Command refused(kBasicLibrary, std::string(name) + " -w0 " + source + " " + target);
         std::string message = refused.Message().text;
         EXPECT_NE(message.find(target), std::string::npos) << name << ": " << message;
         EXPECT_EQ(message.find("Copied"), std::string::npos) << name << ": " << message;
@@ -124,12 +123,12 @@ TEST(HostileTarget, AReadOnlyTargetIsReplacedOnlyWhenTheUserAgrees)
         EXPECT_EQ(refused.Exit(), 0u);
         EXPECT_EQ(Snapshot(dir), before) << name << " -w0";
 
-        Command declined(std::string(name) + " -w1 " + source + " " + target);
+        Command declined(kBasicLibrary, std::string(name) + " -w1 " + source + " " + target);
         EXPECT_NE(declined.Confirm("&No").find("ro.txt"), std::string::npos) << name;
         declined.BoxText(title.c_str());
         EXPECT_EQ(Snapshot(dir), before) << name << " answered No";
 
-        Command agreed(std::string(name) + " -w1 " + source + " " + target);
+        Command agreed(kBasicLibrary, std::string(name) + " -w1 " + source + " " + target);
         EXPECT_NE(agreed.Confirm("&Yes").find("ro.txt"), std::string::npos) << name;
         std::string text = agreed.BoxText(title.c_str());
         EXPECT_EQ(agreed.Exit(), 0u);
@@ -150,7 +149,7 @@ TEST(HostileOverwrite, CancellingACopyOverAFileLeavesTheOldFileAsItWas)
     MakeFile(source, 8 << 20);
     WriteFileText(target, "the old file");
     Tree before = Snapshot(dir);
-    Command copy("copy " + source + " " + target);
+    Command copy(kBasicLibrary, "copy " + source + " " + target);
     HWND cancelBox = copy.CancelBox("Copy");
     ASSERT_NE(cancelBox, nullptr);
     /* Cancel is pressed while the question is up; the copy sees it after
@@ -192,7 +191,7 @@ TEST(HostileOverwrite, AFullDiskKeepsTheOldFileAndNamesTheReason)
         { "move -w0 " + source + " " + Path(full, "old.bin"), "Command MOVE: Disk full writing to " + Path(full, "old.bin") + ".", "Move" },
     };
     for (const FullCase &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         std::string message = command.Message().text;
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.typed << "\n" << message;
         if (c.report == "Copy") {
@@ -243,7 +242,7 @@ TEST(HostileDirectory, CdMdAndRdKeepToThePathLimitAndCreateNoDevice)
     SetCurrentDirectoryA(deep.c_str());
     Tree before = Snapshot(dir);
     for (const DirectoryCase &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         /* Messages hold 255 characters. */
         EXPECT_EQ(command.Message().text, c.message.substr(0, 255)) << c.typed;
         EXPECT_EQ(command.Exit(), c.exit) << c.typed;
@@ -291,13 +290,13 @@ TEST(HostileTree, ATreeIsNeverCopiedOrMovedIntoItself)
     };
     Tree before = Snapshot(dir);
     for (const TreeCase &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         EXPECT_EQ(command.Message().text, c.message.substr(0, 255)) << c.typed;
         EXPECT_EQ(command.Exit(), 1u) << c.typed;
         EXPECT_EQ(Snapshot(dir), before) << c.typed;
     }
     /* A name that only begins like the source is beside it, not inside. */
-    Command beside("copy " + s + " " + s + "2");
+    Command beside(kBasicLibrary, "copy " + s + " " + s + "2");
     std::string text = beside.BoxText("Copy");
     EXPECT_TRUE(HasLine(text, "2 files copied.")) << text;
 }
@@ -321,14 +320,14 @@ TEST(HostileTarget, ATargetWithoutWildCardsIsTheNameToUse)
         { "copy -w0 a.txt \\\\?\\" + Path(dir, "b.txt"), "Copy", "b.txt", "a.txt" },
     };
     for (const NameCase &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         std::string text = command.BoxText(c.title.c_str());
         EXPECT_EQ(command.Exit(), 0u) << c.typed;
         EXPECT_EQ(ReadFileText(Path(dir, c.made)), c.from) << c.typed << "\n" << text;
         EXPECT_EQ(CountOf(text, "wild card"), 0) << text;
     }
     std::string longTarget = Path(dir, std::string(220, 'n') + "*.txt");
-    Command tooLong("copy -w0 *.txt " + longTarget);
+    Command tooLong(kBasicLibrary, "copy -w0 *.txt " + longTarget);
     std::string message = tooLong.Message().text;
     EXPECT_EQ(message.rfind("Command COPY: A path would be longer than 255 characters: " + dir, 0), 0u) << message;
     tooLong.BoxText("Copy");
@@ -341,7 +340,7 @@ TEST(HostileOperand, DotAndDotDotAreResolvedBeforeTheReport)
     WriteSettings("");
     std::string dir = Hostile_Folder("hostile_dots");
     SetCurrentDirectoryA(dir.c_str());
-    Command del("del -d -w0 sub\\.");
+    Command del(kBasicLibrary, "del -d -w0 sub\\.");
     std::string text = del.BoxText("Delete");
     EXPECT_EQ(text.rfind("Deleting " + Path(dir, "sub") + "\r\n", 0), 0u) << text;
     EXPECT_TRUE(HasLine(text, "Deleted " + Path(dir, "sub\\c.txt"))) << text;
@@ -350,7 +349,7 @@ TEST(HostileOperand, DotAndDotDotAreResolvedBeforeTheReport)
     EXPECT_FALSE(Exists(Path(dir, "sub")));
     EXPECT_TRUE(Exists(Path(dir, "a.txt")));
 
-    Command attrib("attrib sub\\..\\a.txt");
+    Command attrib(kBasicLibrary, "attrib sub\\..\\a.txt");
     text = attrib.BoxText("Attribute");
     EXPECT_EQ(text.rfind("Attributes of\r\n" + Path(dir, "a.txt") + "\r\n", 0), 0u) << text;
     SetCurrentDirectoryA("C:\\");
@@ -370,13 +369,13 @@ TEST(HostileLocked, ALockedFileKeepsItsAttributesAndIsNamedWithTheSystemsReason)
         ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << path;
     }
 
-    Command del("del -w0 " + ro);
+    Command del(kBasicLibrary, "del -w0 " + ro);
     EXPECT_EQ(del.Message("OK").text, "Command DELETE: Cannot delete file " + ro + ".");
     std::string text = del.BoxText("Delete");
     EXPECT_TRUE(HasLine(text, "0 files deleted")) << text;
     EXPECT_TRUE(Attributes(ro) & FILE_ATTRIBUTE_READONLY);
 
-    Command move("move -w0 " + source + " " + Path(dir, "moved.txt"));
+    Command move(kBasicLibrary, "move -w0 " + source + " " + Path(dir, "moved.txt"));
     std::string message = move.Message().text;
     EXPECT_EQ(message.rfind("Cannot open file " + source + ":\r\n", 0), 0u) << message;
     EXPECT_GT(message.size(), ("Cannot open file " + source + ":\r\n").size()) << message;
@@ -420,7 +419,7 @@ TEST(HostileTree, APathTooLongIsSkippedOnceAndTheSummarySaysSo)
         }
         std::string typed =
             c.typed + deep + c.pattern + (c.title == "Copy" ? " " + Path(dir, "C") : "");
-        Command command(typed);
+        Command command(kBasicLibrary, typed);
         std::vector<std::string> texts;
         EXPECT_EQ(command.MessagesUntilBox(c.title.c_str(), &texts), 1) << typed;
         if (!texts.empty()) {

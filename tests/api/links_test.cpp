@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* A directory link inside a tree is a leaf: no command walks through it to
  * the folder it points to.  Under Wine every call on the link acts on that
@@ -50,7 +49,7 @@ TEST(ApiLinks, NoFileCommandReachesTheFolderALinkPointsTo)
 
         SetCurrentDirectoryA(dir.c_str());
         const std::string &typed = c.typed;
-        Command command(typed);
+        Command command(kBasicLibrary, typed);
         std::vector<std::string> texts;
         EXPECT_EQ(command.MessagesUntilBox(c.title, &texts), c.messages) << typed;
         std::string text = command.BoxText(c.title);

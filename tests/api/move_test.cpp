@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string Move_Report(Command &command)
 {
@@ -20,7 +19,7 @@ TEST(ApiMove, ATreeOntoANewNameLeavesNoSource)
     MakeFile(Path(a, "f.txt"), 3);
     MakeDir(Path(a, "sub"));
     MakeFile(Path(a, "sub\\g.txt"), 4);
-    Command move("move " + a + " " + b);
+    Command move(kBasicLibrary, "move " + a + " " + b);
     std::string text = Move_Report(move);
     EXPECT_FALSE(Exists(a)) << text;
     EXPECT_EQ(ReadFileText(Path(b, "sub\\g.txt")), "xxxx");
@@ -39,7 +38,7 @@ TEST(ApiMove, AHiddenFileStaysBehindAndItsDirectoryIsReported)
     MakeDir(a);
     MakeFile(Path(a, "f.txt"), 3);
     MakeFile(Path(a, "h.txt"), 3, FILE_ATTRIBUTE_HIDDEN);
-    Command move("move " + a + " " + b);
+    Command move(kBasicLibrary, "move " + a + " " + b);
     EXPECT_EQ(move.Message().text, "Command MOVE: Cannot remove the directory " + a + ".");
     std::string text = Move_Report(move);
     EXPECT_TRUE(Exists(Path(a, "h.txt")));
@@ -56,7 +55,7 @@ TEST(ApiMove, AReadOnlySourceIsCopiedButNotCountedAsMoved)
     std::string dir = FreshDir("api_movero");
     std::string source = Path(dir, "ro.txt"), target = Path(dir, "moved.txt");
     MakeFile(source, 7, FILE_ATTRIBUTE_READONLY);
-    Command move("move " + source + " " + target);
+    Command move(kBasicLibrary, "move " + source + " " + target);
     MsgBoxInfo info = move.Message();
     EXPECT_EQ(info.text.rfind("Command MOVE: " + source + " was copied but cannot be deleted:", 0), 0u) << info.text;
     std::string text = Move_Report(move);
@@ -74,7 +73,7 @@ TEST(ApiMove, AnExistingTargetIsAskedAboutAtTheDefaultLevelOnly)
     std::string a = Path(dir, "a.txt"), b = Path(dir, "b.txt");
     MakeFile(a, 5);
     MakeFile(b, 1);
-    Command no("move " + a + " " + b);
+    Command no(kBasicLibrary, "move " + a + " " + b);
     std::string question = no.Confirm("&No");
     EXPECT_EQ(question.rfind("Overwrite\r\na.txt\r\n", 0), 0u) << question;
     EXPECT_NE(question.find("with\r\nb.txt\r\n"), std::string::npos) << question;
@@ -82,7 +81,7 @@ TEST(ApiMove, AnExistingTargetIsAskedAboutAtTheDefaultLevelOnly)
     EXPECT_EQ(ReadFileText(b), "x");
     EXPECT_TRUE(Exists(a));
 
-    Command silent("move -w0 " + a + " " + b);
+    Command silent(kBasicLibrary, "move -w0 " + a + " " + b);
     EXPECT_EQ(silent.Confirm("&Yes"), "");
     Move_Report(silent);
     EXPECT_EQ(ReadFileText(b), "xxxxx");

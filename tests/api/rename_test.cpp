@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string Rename_Report(Command &command)
 {
@@ -21,15 +20,15 @@ TEST(ApiRename, WildCardsRenameEveryMatchSubdirectoriesFirst)
     MakeDir(Path(dir, "sub"));
     MakeFile(Path(dir, "sub\\d.txt"), 1);
 
-    Command flat("rename " + dir + "\\*.txt " + dir + "\\*.bak");
+    Command flat(kBasicLibrary, "rename " + dir + "\\*.txt " + dir + "\\*.bak");
     std::string text = Rename_Report(flat);
     EXPECT_TRUE(Exists(Path(dir, "a.bak")) && Exists(Path(dir, "b.bak")) && Exists(Path(dir, "c.dat")));
     EXPECT_TRUE(Exists(Path(dir, "sub\\d.txt")));
     EXPECT_TRUE(HasLine(text, "2 files renamed.")) << text;
 
-    Command tree("rename -d " + dir + "\\*.bak " + dir + "\\*.old");
+    Command tree(kBasicLibrary, "rename -d " + dir + "\\*.bak " + dir + "\\*.old");
     text = Rename_Report(tree);
-    Command deep("rename -d " + dir + "\\*.txt " + dir + "\\*.old");
+    Command deep(kBasicLibrary, "rename -d " + dir + "\\*.txt " + dir + "\\*.old");
     text = Rename_Report(deep);
     EXPECT_TRUE(Exists(Path(dir, "sub\\d.old"))) << text;
     EXPECT_TRUE(Exists(Path(dir, "a.old")));
@@ -43,7 +42,7 @@ TEST(ApiRename, StarToStarNeverTouchesDotOrDotDot)
     MakeFile(Path(dir, "a"), 1);
     MakeDir(Path(dir, "sub"));
     MakeFile(Path(dir, "sub\\b"), 1);
-    Command rename("rename -d -w0 " + dir + "\\* " + dir + "\\*");
+    Command rename(kBasicLibrary, "rename -d -w0 " + dir + "\\* " + dir + "\\*");
     std::string text = Rename_Report(rename);
     EXPECT_EQ(CountOf(text, "\\. "), 0) << text;
     EXPECT_EQ(CountOf(text, "\\.. "), 0) << text;
@@ -61,12 +60,12 @@ TEST(ApiRename, DefaultLevelAsksOnlyAboutSpecialFilesDirectoriesAndExistingTarge
     MakeFile(Path(dir, "ro.txt"), 1, FILE_ATTRIBUTE_READONLY);
     MakeDir(Path(dir, "sub"));
 
-    Command plain("rename " + Path(dir, "a.txt") + " " + Path(dir, "b.txt"));
+    Command plain(kBasicLibrary, "rename " + Path(dir, "a.txt") + " " + Path(dir, "b.txt"));
     EXPECT_EQ(plain.Confirm("&Yes"), "");
     Rename_Report(plain);
     EXPECT_TRUE(Exists(Path(dir, "b.txt")));
 
-    Command special("rename " + Path(dir, "ro.txt") + " " + Path(dir, "r2.txt"));
+    Command special(kBasicLibrary, "rename " + Path(dir, "ro.txt") + " " + Path(dir, "r2.txt"));
     std::string question = special.Confirm("&No");
     EXPECT_EQ(question.rfind("Rename\r\nro.txt\r\n", 0), 0u) << question;
     EXPECT_NE(question.find("to\r\n" + Path(dir, "r2.txt")), std::string::npos) << question;
@@ -74,7 +73,7 @@ TEST(ApiRename, DefaultLevelAsksOnlyAboutSpecialFilesDirectoriesAndExistingTarge
     EXPECT_TRUE(Exists(Path(dir, "ro.txt")));
     EXPECT_NE(text.find("No files renamed"), std::string::npos) << text;
 
-    Command onto("rename " + Path(dir, "b.txt") + " " + Path(dir, "sub"));
+    Command onto(kBasicLibrary, "rename " + Path(dir, "b.txt") + " " + Path(dir, "sub"));
     EXPECT_EQ(onto.Message().text, "Cannot rename " + Path(dir, "b.txt") + " because the directory " +
                                    Path(dir, "sub") + " already exists.");
     Rename_Report(onto);
@@ -91,13 +90,13 @@ TEST(ApiRename, OverAnExistingFileReplacesItAndAFailedRenameKeepsIt)
     /* While a.txt is open without sharing the move fails. */
     HANDLE held = CreateFileA(a.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    Command failing("rename -w0 " + a + " " + b);
+    Command failing(kBasicLibrary, "rename -w0 " + a + " " + b);
     EXPECT_EQ(failing.Message().text, "Cannot rename " + a + " to " + b);
     Rename_Report(failing);
     CloseHandle(held);
     EXPECT_EQ(ReadFileText(b), "x");
 
-    Command asked("rename " + a + " " + b);
+    Command asked(kBasicLibrary, "rename " + a + " " + b);
     std::string question = asked.Confirm("&Yes");
     EXPECT_NE(question.find("over existing file\r\nb.txt\r\n"), std::string::npos) << question;
     EXPECT_EQ(CountOf(question, "\r\nin " + dir + "\r\n"), 2)
@@ -127,7 +126,7 @@ TEST(ApiRename, OntoAnotherDriveTheOldFileStaysUntilTheNewOneIsComplete)
     MakeFile(old, 300 << 10);
     Tree before = Snapshot(drive);
 
-    Command failing("rename -w0 " + big + " " + old);
+    Command failing(kBasicLibrary, "rename -w0 " + big + " " + old);
     EXPECT_EQ(failing.Message().text, "Cannot rename " + big + " to " + old);
     std::string text = failing.BoxText("Rename");
     EXPECT_EQ(failing.Exit(), 0u);
@@ -136,7 +135,7 @@ TEST(ApiRename, OntoAnotherDriveTheOldFileStaysUntilTheNewOneIsComplete)
     EXPECT_TRUE(HasLine(text, "No files renamed")) << text;
 
     FILETIME written = WriteTime(small);
-    Command done("rename -w0 " + small + " " + old);
+    Command done(kBasicLibrary, "rename -w0 " + small + " " + old);
     text = done.BoxText("Rename");
     EXPECT_EQ(done.Exit(), 0u);
     EXPECT_TRUE(HasLine(text, "Renamed " + small + " to " + old)) << text;
@@ -178,7 +177,7 @@ TEST(ApiRename, EachVerifyLevelAsksAboutItsKindsOfRename)
         if (c.kind == kOverExisting)
             MakeFile(target, 2);
         /* A directory is renamed only with -d. */
-        Command rename(std::string("rename ") + (c.kind == kDirectory ? "-d " : "") + "-w" +
+        Command rename(kBasicLibrary, std::string("rename ") + (c.kind == kDirectory ? "-d " : "") + "-w" +
                        std::to_string(c.level) + " " + source + " " + target);
         std::string question = rename.Confirm("&Yes");
         EXPECT_EQ(!question.empty(), c.asks) << "kind " << c.kind << ", level " << c.level;

@@ -6,10 +6,9 @@
  * not change it.
  */
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static const std::string kLocked = "C:\\korvlocked";
 
@@ -24,20 +23,20 @@ TEST(HostileAsUser, NothingLeavesAFolderTheUserMayNotChangeAndNothingIsReportedD
     std::string out = FreshDir("user_out");
     Tree before = Snapshot(kLocked);
 
-    Command del("del -w0 " + keep);
+    Command del(kBasicLibrary, "del -w0 " + keep);
     EXPECT_EQ(del.Message("OK").text, "Command DELETE: Cannot delete file " + keep + ".");
     std::string text = del.BoxText("Delete");
     EXPECT_TRUE(HasLine(text, "0 files deleted")) << text;
     EXPECT_EQ(CountOf(text, "Deleted "), 0) << text;
 
-    Command move("move -w0 " + keep + " " + Path(out, "moved.txt"));
+    Command move(kBasicLibrary, "move -w0 " + keep + " " + Path(out, "moved.txt"));
     std::string message = move.Message().text;
     EXPECT_EQ(message.rfind("Command MOVE: " + keep + " was copied but cannot be deleted:", 0), 0u) << message;
     text = move.BoxText("Move");
     EXPECT_NE(text.find("No files moved"), std::string::npos) << text;
     EXPECT_EQ(CountOf(text, "Moved "), 0) << text;
 
-    Command rename("rename -w0 " + keep + " " + Path(kLocked, "gone.txt"));
+    Command rename(kBasicLibrary, "rename -w0 " + keep + " " + Path(kLocked, "gone.txt"));
     EXPECT_EQ(rename.Message().text, "Cannot rename " + keep + " to " + Path(kLocked, "gone.txt"));
     text = rename.BoxText("Rename");
     EXPECT_NE(text.find("No files renamed"), std::string::npos) << text;
@@ -59,13 +58,13 @@ TEST(HostileAsUser, RenameReplacesAReadOnlyFileOnlyWhenTheUserAgrees)
 
     const char *commands[][2] = { { "copy", "Copy" }, { "move", "Move" }, { "rename", "Rename" } };
     for (const auto &c : commands) {
-        Command refused(std::string(c[0]) + " -w0 " + x + " " + ro);
+        Command refused(kBasicLibrary, std::string(c[0]) + " -w0 " + x + " " + ro);
         EXPECT_NE(refused.Message().text.find(ro), std::string::npos) << c[0];
         refused.BoxText(c[1]);
         EXPECT_EQ(refused.Exit(), 0u);
         EXPECT_EQ(Snapshot(dir), before) << c[0];
     }
-    Command agreed("rename -w1 " + x + " " + ro);
+    Command agreed(kBasicLibrary, "rename -w1 " + x + " " + ro);
     EXPECT_NE(agreed.Confirm("&Yes").find("over existing file"), std::string::npos);
     agreed.BoxText("Rename");
     EXPECT_EQ(ReadFileText(ro), "xxx");

@@ -29,13 +29,7 @@ bool EndsSilently(const std::function<int()> &call, int *result)
 
 FILETIME Stamp(int year, int month, int day, int hour, int minute, int second)
 {
-    SYSTEMTIME t = {};
-    t.wYear = (WORD)year;
-    t.wMonth = (WORD)month;
-    t.wDay = (WORD)day;
-    t.wHour = (WORD)hour;
-    t.wMinute = (WORD)minute;
-    t.wSecond = (WORD)second;
+    SYSTEMTIME t = Clock(year, month, day, hour, minute, second);
     FILETIME f = {};
     SystemTimeToFileTime(&t, &f);
     return f;

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "korvtest.h"
+#include "command.h"
 #include "korvutil.h"
 
 using namespace korvtest;
@@ -33,9 +33,9 @@ static BOOL CALLBACK Grep_MessageText(HWND child, LPARAM parameter)
     return TRUE;
 }
 
-struct Grep {
-    Thread thread;
-    explicit Grep(const std::string &typed) : thread(StartCommand("korvgrep.dll", typed.c_str())) {}
+/* A grep command; its messages come under the library's own caption. */
+struct Grep : Command {
+    explicit Grep(const std::string &typed) : Command("korvgrep.dll", typed) {}
 
     /* The next message box: its text, then answered with OK. */
     GrepMessage Message()
@@ -51,35 +51,15 @@ struct Grep {
         WaitGone(box);
         return message;
     }
-    /* The display box once the search has ended (its OK enabled). */
-    HWND Box()
-    {
-        HWND box = WaitForWindow("DisplayBoxWClass", "grep", thread.id);
-        if (box == NULL || !WaitUntil([&] {
-                HWND ok = FindChild(box, "Button", "OK");
-                return ok != NULL && IsWindowEnabled(ok);
-            }))
-            return NULL;
-        return box;
-    }
-    /* The display box's text, then the box closed and the exit code taken. */
+    /* The display box's text once the search has ended, then the box
+     * closed and the exit code taken. */
     std::string Text(DWORD *exit = nullptr)
     {
-        HWND box = Box();
-        if (box == NULL)
-            return "<no display box>";
-        std::string text = DisplayBoxText(box);
-        PressButton(box, "OK");
-        WaitGone(box);
+        std::string text = BoxText("grep");
         DWORD code = Exit();
         if (exit)
             *exit = code;
         return text;
-    }
-    DWORD Exit()
-    {
-        DWORD code = 0xDEAD;
-        return thread.handle && Join(thread, &code) ? code : 0xDEAD;
     }
 };
 

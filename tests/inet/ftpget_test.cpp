@@ -2,7 +2,6 @@
 #include "inettest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace inettest;
 
 /* The FTP server as "127.0.0.1:<port>"; ftpget takes the port from the name. */

@@ -26,13 +26,12 @@ static LRESULT CALLBACK Fetch_Record(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
-Fetch::Fetch(const std::string &typed) : Command("")
+Fetch::Fetch(const std::string &typed) : Command("korvinet.dll", typed)
 {
     {
         std::lock_guard<std::mutex> hold(recorder.lock);
         recorder.texts.clear();
     }
-    thread = StartCommand("korvinet.dll", typed.c_str());
     /* Set before the thread has opened a window: a command reaches its
      * first window only after opening files and loading libraries. */
     if (thread.handle)

@@ -5,14 +5,14 @@
 
 #include <string>
 #include <vector>
-#include "apitest.h"
+#include "command.h"
 
 namespace inettest {
 
 /* One command of korvinet, started as the host starts it, driven through
  * the basic library's test helpers.  Every text that the command's thread
  * puts into a window (titles, cancel box texts) is recorded from the start. */
-struct Fetch : apitest::Command {
+struct Fetch : korvtest::Command {
     explicit Fetch(const std::string &typed);
     ~Fetch();
     /* The texts set in the command's windows so far, in order. */

@@ -5,7 +5,6 @@
 #include "korvutil.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace inettest;
 
 static const char oldText[] = "the old file, as it was\r\n";

@@ -2,7 +2,6 @@
 #include "inettest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace inettest;
 
 static std::string Url(const std::string &path)

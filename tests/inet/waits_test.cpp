@@ -6,7 +6,6 @@
 #include "inettest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace inettest;
 
 static std::string Url(const std::string &path)

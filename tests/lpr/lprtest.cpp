@@ -6,13 +6,6 @@ using namespace korvtest;
 
 namespace lprtest {
 
-/* The basic library's helper starts nothing for an empty line; the command
- * comes from this library instead. */
-Lpr::Lpr(const std::string &typed) : Command("")
-{
-    thread = StartCommand("korvlpr.dll", typed.c_str());
-}
-
 std::string Lpr::Alert()
 {
     HWND box = WaitForWindow("#32770", "LPR", thread.id);

@@ -3,13 +3,13 @@
 #define LPRTEST_H
 
 #include <string>
-#include "apitest.h"
+#include "command.h"
 
 namespace lprtest {
 
 /* One command of the LPR library, started as the host starts it. */
-struct Lpr : apitest::Command {
-    explicit Lpr(const std::string &typed);
+struct Lpr : korvtest::Command {
+    explicit Lpr(const std::string &typed) : Command("korvlpr.dll", typed) {}
     /* The next "LPR" box of the request (a system message box): its text,
      * then answered with OK; "<no LPR box>" when none came. */
     std::string Alert();

@@ -2,7 +2,6 @@
 #include "lprtest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace lprtest;
 
 struct LprMessageCase {

@@ -4,7 +4,6 @@
 #include "lprtest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace lprtest;
 
 static const char server[] = "127.0.0.1";

@@ -5,7 +5,6 @@
 #include "lprtest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace lprtest;
 
 static const char server[] = "127.0.0.1";

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include "proctest.h"
+#include "command.h"
 #include <winnetwk.h>
 
 using namespace korvtest;
-using namespace apitest;
-using namespace proctest;
 
 typedef DWORD (WINAPI *AddConnection)(NETRESOURCEA *resource, LPCSTR password, LPCSTR user, DWORD flags);
 typedef DWORD (WINAPI *CancelConnection)(LPCSTR device, BOOL force);
@@ -23,9 +21,9 @@ static std::string SystemText(DWORD code)
     return text;
 }
 
-static LibraryCommand Net(const std::string &typed)
+static Command Net(const std::string &typed)
 {
-    return LibraryCommand("korvnet.dll", typed);
+    return Command("korvnet.dll", typed);
 }
 
 class NetMessages : public testing::TestWithParam<MessageCase> {};
@@ -90,7 +88,7 @@ TEST(NetSystem, TheRealCallsFailWithTheSystemsTexts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        LibraryCommand command = Net(c.typed);
+        Command command = Net(c.typed);
         MsgBoxInfo info = command.Message();
         EXPECT_EQ(info.caption, kCaption);
         EXPECT_EQ(info.text, c.text);
@@ -201,7 +199,7 @@ TEST_F(NetSeam, NetconnectDescribesTheShareAndReportsItConnected)
         SCOPED_TRACE(c.typed);
         wnet.calls.clear();
         wnet.cancelResult = c.cancelResult;
-        LibraryCommand command = Net(c.typed);
+        Command command = Net(c.typed);
         MsgBoxInfo info = command.Message();
         EXPECT_EQ(info.caption, kCaption);
         EXPECT_EQ(info.text, c.text);
@@ -217,16 +215,16 @@ TEST_F(NetSeam, NetconnectDescribesTheShareAndReportsItConnected)
 TEST_F(NetSeam, FailuresAreJudgedFromTheReturnedCode)
 {
     wnet.addResult = ERROR_LOGON_FAILURE;
-    LibraryCommand connect = Net("netconnect z: \\\\server\\share bob wrong");
+    Command connect = Net("netconnect z: \\\\server\\share bob wrong");
     EXPECT_EQ(connect.Message().text,
               "Cannot connect Z: to \\\\server\\share.  The error was:\r\n" + SystemText(ERROR_LOGON_FAILURE));
     EXPECT_EQ(connect.Exit(), 1u);
     wnet.cancelResult = ERROR_ACCESS_DENIED;
-    LibraryCommand disconnect = Net("netdisconnect z:");
+    Command disconnect = Net("netdisconnect z:");
     EXPECT_EQ(disconnect.Message().text, "Cannot disconnect Z:.  The error was:\r\n" + SystemText(ERROR_ACCESS_DENIED));
     EXPECT_EQ(disconnect.Exit(), 1u);
     wnet.getResult = ERROR_MORE_DATA;
-    LibraryCommand get = Net("netgetconnection z:");
+    Command get = Net("netgetconnection z:");
     EXPECT_EQ(get.Message().text, SystemText(ERROR_MORE_DATA));
     EXPECT_EQ(get.Exit(), 1u);
 }
@@ -234,11 +232,11 @@ TEST_F(NetSeam, FailuresAreJudgedFromTheReturnedCode)
 TEST_F(NetSeam, NetdisconnectAndNetgetconnectionReportTheirSuccess)
 {
     wnet.cancelResult = NO_ERROR;
-    LibraryCommand disconnect = Net("netdisconnect z:");
+    Command disconnect = Net("netdisconnect z:");
     EXPECT_EQ(disconnect.Message().text, "Z: disconnected.");
     EXPECT_EQ(disconnect.Exit(), 0u);
     wnet.remote = "\\\\server\\" + std::string(118, 's');
-    LibraryCommand get = Net("netgetconnection lpt1:");
+    Command get = Net("netgetconnection lpt1:");
     EXPECT_EQ(get.Message().text, "Device LPT1: is redirected to " + wnet.remote + ".");
     EXPECT_EQ(get.Exit(), 0u);
     EXPECT_EQ(wnet.calls, std::vector<std::string>({ "cancel Z:", "get LPT1: 128" }));
@@ -262,7 +260,7 @@ TEST_F(NetSeam, NetgetconnectionOfAnUnconnectedDeviceSaysSo)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         wnet.getResult = ERROR_BAD_DEVICE;
-        LibraryCommand command = Net(c.typed);
+        Command command = Net(c.typed);
         EXPECT_EQ(command.Message().text, SystemText(c.shown));
         EXPECT_EQ(command.Exit(), 1u);
     }
@@ -296,7 +294,7 @@ TEST_F(NetSeam, OpenFilesAskBeforeTheConnectionIsBroken)
         wnet.calls.clear();
         wnet.cancelResult = ERROR_OPEN_FILES;
         wnet.forcedResult = c.forcedResult;
-        LibraryCommand command = Net(c.typed);
+        Command command = Net(c.typed);
         MsgBoxInfo asked = command.Message(c.answer);
         EXPECT_EQ(asked.caption, kCaption);
         EXPECT_EQ(asked.text, question);

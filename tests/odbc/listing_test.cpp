@@ -2,7 +2,6 @@
 #include "odbctest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace odbctest;
 
 /* The listing of one statement against the types database: its text once

@@ -2,31 +2,30 @@
 #include "odbctest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace odbctest;
 
 static const std::string kPassword = "Tiger-Secret-42";
 
-struct MessageCase {
+struct OdbcMessageCase {
     std::string typed;          /* after "odbc " */
     const char *caption;
     std::string text;
     DWORD exit;
 };
 
-static void PrintTo(const MessageCase &c, std::ostream *os)
+static void PrintTo(const OdbcMessageCase &c, std::ostream *os)
 {
     *os << c.typed;
 }
 
-class OdbcMessages : public testing::TestWithParam<MessageCase> {};
+class OdbcMessages : public testing::TestWithParam<OdbcMessageCase> {};
 
 /* Refusals come before the display box opens: one message box, and the
  * password typed is never in it.  The argument checks are the utility
  * library's, under its caption. */
 TEST_P(OdbcMessages, ShowTheTextAndReturn)
 {
-    const MessageCase &c = GetParam();
+    const OdbcMessageCase &c = GetParam();
     WriteSettings("");
     Odbc command("odbc " + c.typed);
     ASSERT_NE(command.thread.handle, nullptr) << c.typed;
@@ -42,20 +41,20 @@ TEST_P(OdbcMessages, ShowTheTextAndReturn)
 static const std::string k64(64, 'x');
 
 INSTANTIATE_TEST_SUITE_P(Table, OdbcMessages, testing::Values(
-    MessageCase{ "-?", "Korvex ODBC", "odbc <DSN> <query> [<user id> <password>]", 0 },
-    MessageCase{ "-? KorvexTypes \"SELECT 1\"", "Korvex ODBC", "odbc <DSN> <query> [<user id> <password>]", 0 },
-    MessageCase{ "-z KorvexTypes \"SELECT 1\"", "Korvex ODBC", "Command ODBC: Unknown flag Z.", 1 },
-    MessageCase{ "KorvexTypes", "Korvex", "Command ODBC requires from 2 to 4 arguments.", 1 },
-    MessageCase{ "a b c d e", "Korvex", "Command ODBC requires from 2 to 4 arguments.", 1 },
-    MessageCase{ "\"\" \"SELECT 1\"", "Korvex", "Command ODBC: argument 1 may not be a null string.", 1 },
-    MessageCase{ "KorvexTypes \"\"", "Korvex", "Command ODBC: argument 2 may not be a null string.", 1 },
-    MessageCase{ k64 + " \"SELECT 1\"", "Korvex ODBC",
+    OdbcMessageCase{ "-?", "Korvex ODBC", "odbc <DSN> <query> [<user id> <password>]", 0 },
+    OdbcMessageCase{ "-? KorvexTypes \"SELECT 1\"", "Korvex ODBC", "odbc <DSN> <query> [<user id> <password>]", 0 },
+    OdbcMessageCase{ "-z KorvexTypes \"SELECT 1\"", "Korvex ODBC", "Command ODBC: Unknown flag Z.", 1 },
+    OdbcMessageCase{ "KorvexTypes", "Korvex", "Command ODBC requires from 2 to 4 arguments.", 1 },
+    OdbcMessageCase{ "a b c d e", "Korvex", "Command ODBC requires from 2 to 4 arguments.", 1 },
+    OdbcMessageCase{ "\"\" \"SELECT 1\"", "Korvex", "Command ODBC: argument 1 may not be a null string.", 1 },
+    OdbcMessageCase{ "KorvexTypes \"\"", "Korvex", "Command ODBC: argument 2 may not be a null string.", 1 },
+    OdbcMessageCase{ k64 + " \"SELECT 1\"", "Korvex ODBC",
                  "Command ODBC: The data source name is longer than 63 characters.", 1 },
-    MessageCase{ "KorvexTypes \"SELECT 1\" " + k64 + " " + kPassword, "Korvex ODBC",
+    OdbcMessageCase{ "KorvexTypes \"SELECT 1\" " + k64 + " " + kPassword, "Korvex ODBC",
                  "Command ODBC: The user id is longer than 63 characters.", 1 },
-    MessageCase{ "KorvexTypes \"SELECT 1\" scott " + kPassword + k64, "Korvex ODBC",
+    OdbcMessageCase{ "KorvexTypes \"SELECT 1\" scott " + kPassword + k64, "Korvex ODBC",
                  "Command ODBC: The password is longer than 63 characters.", 1 }),
-    [](const testing::TestParamInfo<MessageCase> &info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<OdbcMessageCase> &info) { return "Case" + std::to_string(info.index); });
 
 /* The password goes to the driver only: neither the listing, its title nor
  * any message shows it, whether the connection or the statement fails. */

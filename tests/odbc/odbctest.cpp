@@ -5,13 +5,6 @@ using namespace korvtest;
 
 namespace odbctest {
 
-/* The basic library's helper starts nothing for an empty line; the command
- * comes from this library instead. */
-Odbc::Odbc(const std::string &typed) : Command("")
-{
-    thread = StartCommand("korvodbc.dll", typed.c_str());
-}
-
 std::string Source(const char *variable)
 {
     char name[256] = "";
@@ -42,13 +35,7 @@ std::string Row(const std::vector<std::string> &cells, const std::vector<int> &w
  * listing asks for it. */
 static std::string System_Format(int year, int month, int day, int hour, int minute, int second, bool time)
 {
-    SYSTEMTIME t = {};
-    t.wYear = (WORD)year;
-    t.wMonth = (WORD)month;
-    t.wDay = (WORD)day;
-    t.wHour = (WORD)hour;
-    t.wMinute = (WORD)minute;
-    t.wSecond = (WORD)second;
+    SYSTEMTIME t = Clock(year, month, day, hour, minute, second);
     char text[256];
     int written = time ? GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text)
                        : GetDateFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, NULL, text, sizeof text);

@@ -4,13 +4,13 @@
 
 #include <string>
 #include <vector>
-#include "apitest.h"
+#include "command.h"
 
 namespace odbctest {
 
 /* An odbc command started from korvodbc.dll as the host starts it. */
-struct Odbc : apitest::Command {
-    explicit Odbc(const std::string &typed);
+struct Odbc : korvtest::Command {
+    explicit Odbc(const std::string &typed) : Command("korvodbc.dll", typed) {}
     /* The listing's text once it is complete; closes the box. */
     std::string Listing() { return BoxText("ODBC"); }
 };

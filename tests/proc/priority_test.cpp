@@ -2,7 +2,6 @@
 #include "proctest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace proctest;
 
 typedef DWORD (WINAPI *PriorityGet)(HANDLE process);
@@ -107,7 +106,7 @@ TEST_F(Priority, SetsTheClassOfATestProcessAndShowsWhatItHasAfterwards)
                   { "", HIGH_PRIORITY_CLASS, "HIGH" }, { "1", NORMAL_PRIORITY_CLASS, "NORMAL" } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.level);
-        LibraryCommand command("korvproc.dll", "priority " + pid + " " + c.level);
+        Command command("korvproc.dll", "priority " + pid + " " + c.level);
         MsgBoxInfo info = command.Message();
         EXPECT_EQ(info.text, "Priority of process " + pid + " is " + c.shown + ".");
         EXPECT_EQ(command.Exit(), 0u);
@@ -115,7 +114,7 @@ TEST_F(Priority, SetsTheClassOfATestProcessAndShowsWhatItHasAfterwards)
     }
     /* A class without a name of its own is shown as its number. */
     ASSERT_TRUE(SetPriorityClass(child.info.hProcess, BELOW_NORMAL_PRIORITY_CLASS));
-    LibraryCommand command("korvproc.dll", "priority " + pid);
+    Command command("korvproc.dll", "priority " + pid);
     EXPECT_EQ(command.Message().text, "Priority of process " + pid + " is 16384.");
     EXPECT_EQ(command.Exit(), 0u);
     EXPECT_EQ(seamState.setCalls, std::vector<DWORD>({ 0x40, 0x80, 0x20 }));
@@ -127,7 +126,7 @@ TEST_F(Priority, RealtimeAsksForClass256AndShowsRealtime)
 {
     TestProcess child;
     const std::string pid = std::to_string(child.Pid());
-    LibraryCommand command("korvproc.dll", "priority " + pid + " 3");
+    Command command("korvproc.dll", "priority " + pid + " 3");
     EXPECT_EQ(command.Message().text, "Priority of process " + pid + " is REALTIME.");
     EXPECT_EQ(command.Exit(), 0u);
     EXPECT_EQ(seamState.setCalls, std::vector<DWORD>({ REALTIME_PRIORITY_CLASS }));
@@ -139,7 +138,7 @@ TEST_F(Priority, AClassTheSystemRefusesIsReportedAndTheClassStillShown)
     TestProcess child;
     const std::string pid = std::to_string(child.Pid());
     seamState.refuse = true;
-    LibraryCommand command("korvproc.dll", "priority " + pid + " 2");
+    Command command("korvproc.dll", "priority " + pid + " 2");
     EXPECT_EQ(command.Message().text, "Cannot set the priority for process " + pid + ".");
     EXPECT_EQ(command.Message().text, "Priority of process " + pid + " is NORMAL.");
     EXPECT_EQ(command.Exit(), 0u);

@@ -5,34 +5,6 @@ using namespace korvtest;
 
 namespace proctest {
 
-/* The basic library's helper starts nothing for an empty line. */
-LibraryCommand::LibraryCommand(const char *library, const std::string &typed) : Command("")
-{
-    thread = StartCommand(library, typed.c_str());
-}
-
-void PrintTo(const MessageCase &c, std::ostream *os)
-{
-    *os << c.typed;
-}
-
-void CheckMessageCase(const char *library, const MessageCase &c)
-{
-    LibraryCommand command(library, c.typed);
-    ASSERT_NE(command.thread.handle, nullptr) << c.typed;
-    MsgBoxInfo info = command.Message();
-    EXPECT_EQ(info.caption, c.caption);
-    EXPECT_EQ(info.text, c.text);
-    EXPECT_EQ(info.icon, "warning");
-    EXPECT_EQ(info.buttons, std::vector<std::string>({ "OK" }));
-    EXPECT_EQ(command.Exit(), c.exit);
-}
-
-std::string CaseName(const testing::TestParamInfo<MessageCase> &info)
-{
-    return "Case" + std::to_string(info.index);
-}
-
 TestProcess::TestProcess()
 {
     char path[MAX_PATH];

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <regex>
-#include <sstream>
 #include "proctest.h"
 #include "perfblock.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace proctest;
 using namespace perfblock;
 
@@ -122,18 +120,6 @@ protected:
     PsSeam seam = nullptr;
 };
 
-static std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 /* Every instance in the order of the data, the summary and the idle
  * process included; kilobytes rounded down; a day of processor time is
  * dropped; times that cannot be read show "-". */
@@ -144,10 +130,10 @@ TEST_F(Ps, ListsTheProcessObjectOfThePerformanceData)
                                              { u"busy", 1234, 13, 1048575, 2 * 1048576 + 1023 },
                                              { u"caf\u00e9", 88, 8, 1024, 1023 },
                                              { u"_Total", 0, 0, 1266687, 2134014 } }) }));
-    LibraryCommand command("korvproc.dll", "ps");
+    Command command("korvproc.dll", "ps");
     Screenshot("ps_built_data", command.WaitBox("ps"));
     std::string text = command.BoxText("ps");
-    EXPECT_EQ(Lines(text), std::vector<std::string>({
+    EXPECT_EQ(SplitLines(text), std::vector<std::string>({
         kHeader,
         "   0       0       16Kb       0Kb         -           -    Idle",
         "   4       8      196Kb      36Kb     10.25        0.00    System",
@@ -178,8 +164,8 @@ TEST_F(Ps, TheBufferGrowsUntilTheDataFit)
         ASSERT_LT(psSystem.data.size(), 96000u);
         psSystem.sizeLeftUnchanged = c.sizeLeftUnchanged;
         psSystem.buffersOffered.clear();
-        LibraryCommand command("korvproc.dll", "ps");
-        std::vector<std::string> lines = Lines(command.BoxText("ps"));
+        Command command("korvproc.dll", "ps");
+        std::vector<std::string> lines = SplitLines(command.BoxText("ps"));
         ASSERT_EQ(lines.size(), 701u);
         EXPECT_EQ(lines[700], "1699       8      699Kb       0Kb         -           -    processx");
         EXPECT_EQ(command.Exit(), 0u);
@@ -208,7 +194,7 @@ TEST_F(Ps, AMissingCounterIsNamedAndNothingIsListed)
             if (counter.titleIndex == c.counter)
                 counter.titleIndex = 4321;
         UseBuiltData(DataBlock({ object }));
-        LibraryCommand command("korvproc.dll", "ps");
+        Command command("korvproc.dll", "ps");
         MsgBoxInfo info = command.Message();
         EXPECT_EQ(info.caption, "Korvex Process Functions");
         EXPECT_EQ(info.text, c.text);
@@ -223,8 +209,8 @@ TEST_F(Ps, ATestProcessIsListedWithItsIdPriorityAndName)
 {
     TestProcess child;
     ASSERT_TRUE(SetPriorityClass(child.info.hProcess, HIGH_PRIORITY_CLASS));
-    LibraryCommand command("korvproc.dll", "ps");
-    std::vector<std::string> lines = Lines(command.BoxText("ps"));
+    Command command("korvproc.dll", "ps");
+    std::vector<std::string> lines = SplitLines(command.BoxText("ps"));
     EXPECT_EQ(command.Exit(), 0u);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], kHeader);

@@ -2,16 +2,15 @@
 #include "rectest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace rectest;
 
-struct MessageCase {
+struct ReconcileMessageCase {
     const char *typed;          /* %s: a fresh folder holding the directory "src" and the file "f.txt" */
     const char *text;           /* %s: the same folder */
     DWORD exit;
 };
 
-static void PrintTo(const MessageCase &c, std::ostream *os)
+static void PrintTo(const ReconcileMessageCase &c, std::ostream *os)
 {
     *os << c.typed;
 }
@@ -24,13 +23,13 @@ static std::string Fill(const char *format, const std::string &dir)
     return out;
 }
 
-class ReconcileMessages : public testing::TestWithParam<MessageCase> {};
+class ReconcileMessages : public testing::TestWithParam<ReconcileMessageCase> {};
 
 /* Refusals come before any window opens: one box under the library's
  * caption, and nothing on disk changes. */
 TEST_P(ReconcileMessages, ShowsTheTextAndReturns)
 {
-    const MessageCase &c = GetParam();
+    const ReconcileMessageCase &c = GetParam();
     WriteSettings("");
     std::string dir = FreshDir("rec_messages");
     MakeDir(Path(dir, "src"));
@@ -47,16 +46,16 @@ TEST_P(ReconcileMessages, ShowsTheTextAndReturns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReconcileMessages, testing::Values(
-    MessageCase{ "reconcile -? -u src", "reconcile [-d -e -q -r -t -u -x] <source directory> <destination directory>\r\n"
+    ReconcileMessageCase{ "reconcile -? -u src", "reconcile [-d -e -q -r -t -u -x] <source directory> <destination directory>\r\n"
                                         " - update destination directory so that its contents match the source.", 0 },
-    MessageCase{ "reconcile -u -z src src", "Command RECONCILE: Unknown flag Z.", 1 },
-    MessageCase{ "reconcile -q -u -r src src", "Command RECONCILE: The -q and -r flags are mutually exclusive.", 1 },
-    MessageCase{ "reconcile src src", "Command RECONCILE: No action was requested.", 1 },
-    MessageCase{ "reconcile -e -f src src", "Command RECONCILE: No action was requested.", 1 },
-    MessageCase{ "reconcile -u", "Command RECONCILE: Not enough arguments were given.", 1 },
-    MessageCase{ "reconcile -u src\\", "Command RECONCILE: Not enough arguments were given.", 1 },
-    MessageCase{ "reconcile -u missing src", "Command RECONCILE: Cannot find the directory %s\\missing.", 1 },
-    MessageCase{ "reconcile -u src missing\\", "Command RECONCILE: Cannot find the directory %s\\missing.", 1 },
-    MessageCase{ "reconcile -x f.txt src", "Command RECONCILE: %s\\f.txt is not a directory.", 1 },
-    MessageCase{ "reconcile -x src %s\\f.txt", "Command RECONCILE: %s\\f.txt is not a directory.", 1 }),
-    [](const testing::TestParamInfo<MessageCase> &info) { return "Case" + std::to_string(info.index); });
+    ReconcileMessageCase{ "reconcile -u -z src src", "Command RECONCILE: Unknown flag Z.", 1 },
+    ReconcileMessageCase{ "reconcile -q -u -r src src", "Command RECONCILE: The -q and -r flags are mutually exclusive.", 1 },
+    ReconcileMessageCase{ "reconcile src src", "Command RECONCILE: No action was requested.", 1 },
+    ReconcileMessageCase{ "reconcile -e -f src src", "Command RECONCILE: No action was requested.", 1 },
+    ReconcileMessageCase{ "reconcile -u", "Command RECONCILE: Not enough arguments were given.", 1 },
+    ReconcileMessageCase{ "reconcile -u src\\", "Command RECONCILE: Not enough arguments were given.", 1 },
+    ReconcileMessageCase{ "reconcile -u missing src", "Command RECONCILE: Cannot find the directory %s\\missing.", 1 },
+    ReconcileMessageCase{ "reconcile -u src missing\\", "Command RECONCILE: Cannot find the directory %s\\missing.", 1 },
+    ReconcileMessageCase{ "reconcile -x f.txt src", "Command RECONCILE: %s\\f.txt is not a directory.", 1 },
+    ReconcileMessageCase{ "reconcile -x src %s\\f.txt", "Command RECONCILE: %s\\f.txt is not a directory.", 1 }),
+    [](const testing::TestParamInfo<ReconcileMessageCase> &info) { return "Case" + std::to_string(info.index); });

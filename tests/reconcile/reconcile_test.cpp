@@ -2,7 +2,6 @@
 #include "rectest.h"
 
 using namespace korvtest;
-using namespace apitest;
 using namespace rectest;
 
 /* A fresh folder with the trees "src" and "dst". */

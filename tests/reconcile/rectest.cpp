@@ -4,23 +4,9 @@ using namespace korvtest;
 
 namespace rectest {
 
-/* The basic library's helper starts nothing for an empty line; the command
- * comes from this library instead. */
-Reconcile::Reconcile(const std::string &typed) : Command("")
-{
-    thread = StartCommand("korvrec.dll", typed.c_str());
-}
-
 SYSTEMTIME At(int hour, int minute, int second, int day, int month, int year)
 {
-    SYSTEMTIME t = {};
-    t.wYear = (WORD)year;
-    t.wMonth = (WORD)month;
-    t.wDay = (WORD)day;
-    t.wHour = (WORD)hour;
-    t.wMinute = (WORD)minute;
-    t.wSecond = (WORD)second;
-    return t;
+    return Clock(year, month, day, hour, minute, second);
 }
 
 void SetWriteTime(const std::string &path, const SYSTEMTIME &time)
@@ -35,7 +21,7 @@ void SetWriteTime(const std::string &path, const SYSTEMTIME &time)
 
 SYSTEMTIME WriteClock(const std::string &path)
 {
-    FILETIME written = apitest::WriteTime(path);
+    FILETIME written = WriteTime(path);
     SYSTEMTIME t = {};
     FileTimeToSystemTime(&written, &t);
     return t;

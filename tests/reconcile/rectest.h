@@ -3,13 +3,13 @@
 #define RECTEST_H
 
 #include <string>
-#include "apitest.h"
+#include "command.h"
 
 namespace rectest {
 
 /* A reconcile command started from korvrec.dll as the host starts it. */
-struct Reconcile : apitest::Command {
-    explicit Reconcile(const std::string &typed);
+struct Reconcile : korvtest::Command {
+    explicit Reconcile(const std::string &typed) : Command("korvrec.dll", typed) {}
     /* The report's text once the run is over; closes the box. */
     std::string Report() { return BoxText("Reconcile"); }
 };

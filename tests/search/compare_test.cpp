@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string Compare_Report(const std::string &typed)
 {
-    Command comp(typed);
+    Command comp(kBasicLibrary, typed);
     std::string text = comp.BoxText("Compare");
     EXPECT_EQ(comp.Exit(), 0u) << typed;
     return text;
@@ -136,7 +135,7 @@ TEST(Compare, MissingFilesAndNoPairs)
     WriteSettings("");
     std::string dir = FreshDir("comp_missing");
     WriteFileText(Path(dir, "a.txt"), "a");
-    Command missing("comp " + Path(dir, "none.txt") + " " + Path(dir, "a.txt"));
+    Command missing(kBasicLibrary, "comp " + Path(dir, "none.txt") + " " + Path(dir, "a.txt"));
     EXPECT_EQ(missing.Message().text, "Command COMP: Cannot find the file " + Path(dir, "none.txt") + ".");
     EXPECT_EQ(missing.Exit(), 1u);
     EXPECT_EQ(Compare_Report("compare " + Path(dir, "*.none") + " " + Path(dir, "*.x")),

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* COM1 of a Wine prefix is /dev/ttyS0: a read with nothing attached never
  * returns, so a command that opened it would hold its thread for ever. */
@@ -38,7 +37,7 @@ TEST(ReadingCommands, RefuseADeviceNameAndReturnAtOnce)
     };
     for (const DeviceCase &c : cases) {
         std::string typed = DeviceCase_Fill(c.typed, dir);
-        Command command(typed);
+        Command command(kBasicLibrary, typed);
         MsgBoxInfo message = command.Message();
         EXPECT_EQ(message.text, std::string("Command ") + c.word + ": " + DeviceCase_Fill(c.device, dir) +
                                     " is the name of a device, not of a file.")

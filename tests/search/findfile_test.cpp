@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* dir\a.ini, dir\x.txt, dir\sub\b.ini, dir\sub\deep\c.ini. */
 static std::string FindFile_Tree(const char *name)
@@ -19,7 +18,7 @@ static std::string FindFile_Tree(const char *name)
 
 static std::string FindFile_Report(const std::string &typed, const std::string &title)
 {
-    Command ff(typed);
+    Command ff(kBasicLibrary, typed);
     std::string text = ff.BoxText(title.c_str());
     EXPECT_EQ(ff.Exit(), 0u) << typed;
     return text;
@@ -66,7 +65,7 @@ TEST(Findfile, EveryDirectoryListsAndCountsItsDotEntries)
 TEST(Findfile, ADriveNameIsRefused)
 {
     WriteSettings("");
-    Command ff("ff C:");
+    Command ff(kBasicLibrary, "ff C:");
     EXPECT_EQ(ff.Message().text, "Command FINDFILE: C: is a drive name not a file name.");
     EXPECT_EQ(ff.Exit(), 1u);
 }
@@ -88,7 +87,7 @@ TEST(Findfile, CancelStopsTheSearchAndSaysSoWithTheCount)
     std::string dir = FreshDir("ff_cancel");
     for (int i = 0; i < 3000; i++)
         MakeDir(Path(dir, "d" + std::to_string(i)));
-    Command ff("ff " + dir + "\\*.*");
+    Command ff(kBasicLibrary, "ff " + dir + "\\*.*");
     HWND cancel = ff.CancelBox("FindFile");
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(WindowText(GetDlgItem(cancel, 399)), "Finding\r\n" + dir + "\\*.*");

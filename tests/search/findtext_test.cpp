@@ -3,15 +3,14 @@
 #include <stdlib.h>
 #include <algorithm>
 #include <string.h>
-#include "apitest.h"
+#include "command.h"
 #include "korvutil.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string FindText_Report(const std::string &typed)
 {
-    Command ft(typed);
+    Command ft(kBasicLibrary, typed);
     std::string text = ft.BoxText("FindText");
     EXPECT_EQ(ft.Exit(), 0u) << typed;
     return text;
@@ -148,7 +147,7 @@ TEST(Findtext, TextsThatCannotBeSearchedAreRefused)
         { "ft text", "Command FT: Too few arguments were given." },
     };
     for (const auto &c : cases) {
-        Command ft(c.first);
+        Command ft(kBasicLibrary, c.first);
         EXPECT_EQ(ft.Message().text, c.second) << c.first;
         EXPECT_EQ(ft.Exit(), 1u);
     }
@@ -166,7 +165,7 @@ TEST(Findtext, AFileThatCannotBeOpenedIsReportedAndTheSearchGoesOn)
     WriteFileText(Path(dir, "c.txt"), "word\r\n");
     HANDLE locked = CreateFileA(Path(dir, "b.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-    Command ft("ft word " + Path(dir, "*.txt"));
+    Command ft(kBasicLibrary, "ft word " + Path(dir, "*.txt"));
     /* The display box is open from the start; the message comes during the walk. */
     EXPECT_EQ(ft.Message().text, "Command FINDTEXT: Cannot find the file " + Path(dir, "b.txt") + ".");
     std::string text = ft.BoxText("FindText");
@@ -285,7 +284,7 @@ TEST(Findtext, TheCancelBoxShowsTheFolderAndCountAndACancelListsEveryFileSearche
     MakeDir(Path(dir, "sub"));
     for (int i = 0; i < 8000; i++)
         WriteFileText(Path(dir, "sub\\f" + std::to_string(i) + ".txt"), "a needle here\r\n");
-    Command ft("ft -d needle " + Path(dir, "*.txt"));
+    Command ft(kBasicLibrary, "ft -d needle " + Path(dir, "*.txt"));
     HWND cancel = ft.CancelBox("FindText");
     ASSERT_NE(cancel, nullptr);
     std::string status;

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include "apitest.h"
+#include "command.h"
 #include "pdf.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* Picks "PDF" in the print dialog of the command's thread and presses OK
  * (the progress dialog has the same caption but no OK). */
@@ -36,7 +35,7 @@ protected:
     PdfDocument Print(const std::string &typed)
     {
         std::set<std::string> before = PdfNames();
-        Command print(typed);
+        Command print(kBasicLibrary, typed);
         EXPECT_TRUE(PrintCommand_ChoosePdf(print.thread.id)) << typed;
         EXPECT_EQ(print.Exit(), 0u) << typed;
         return WaitForPdf(before);
@@ -75,7 +74,7 @@ TEST_F(PrintCommand, AFileThatCannotBeOpenedIsReported)
     WriteFileText(Path(dir, "a.txt"), "kept\r\n");
     HANDLE locked = CreateFileA(Path(dir, "a.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     std::set<std::string> before = PdfNames();
-    Command print("print " + Path(dir, "a.txt"));
+    Command print(kBasicLibrary, "print " + Path(dir, "a.txt"));
     EXPECT_TRUE(PrintCommand_ChoosePdf(print.thread.id));
     EXPECT_EQ(print.Message().text, "Command PRINT: Cannot find the file " + Path(dir, "a.txt") + ".");
     EXPECT_EQ(print.Exit(), 0u);
@@ -86,7 +85,7 @@ TEST_F(PrintCommand, CancellingThePrintDialogPrintsNothing)
 {
     std::string dir = FreshDir("printcmd_cancel");
     WriteFileText(Path(dir, "a.txt"), "never\r\n");
-    Command print("print " + Path(dir, "a.txt"));
+    Command print(kBasicLibrary, "print " + Path(dir, "a.txt"));
     HWND dialog = NULL;
     WaitUntil([&] {
         dialog = WaitForWindow("#32770", "Print", print.thread.id, 100);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string SystemText(DWORD error)
 {
@@ -26,7 +25,7 @@ TEST(Rmdir, AFolderThatIsNotEmptyGetsTheSystemsReason)
     std::string texts[2];
     const std::string names[2] = { Path(dir, "full"), Path(dir, "missing") };
     for (int i = 0; i < 2; i++) {
-        Command rd("rd " + names[i]);
+        Command rd(kBasicLibrary, "rd " + names[i]);
         MsgBoxInfo message = rd.Message();
         EXPECT_EQ(rd.Exit(), 1001u) << names[i];
         std::string first = "Cannot remove directory \"" + names[i] + "\"\r\n";

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string Type_Report(const std::string &typed)
 {
-    Command type(typed);
+    Command type(kBasicLibrary, typed);
     std::string text = type.BoxText("Type");
     EXPECT_EQ(type.Exit(), 0u) << typed;
     return text;
@@ -81,7 +80,7 @@ TEST(Type, TheBoxOpensAtItsStart)
         content += "line " + std::to_string(i) + "\r\n";
     WriteFileText(Path(dir, "a.txt"), content);
     WriteFileText(Path(dir, "b.txt"), content);
-    Command type("type " + Path(dir, "*.txt"));
+    Command type(kBasicLibrary, "type " + Path(dir, "*.txt"));
     HWND box = type.WaitBox("Type");
     ASSERT_NE(box, nullptr);
     HWND text = GetDlgItem(box, 200);

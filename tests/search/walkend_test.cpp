@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include "apitest.h"
+#include "command.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 /* A directory made through the wide call with the "\\?\" prefix, which
  * holds paths longer than a path field. */
@@ -56,7 +55,7 @@ TEST(WalkEnd, FindfileAndFindtextReportATooLongPathOnceAndGoOnWithTheRest)
         { "ft -d needle " + Path(dir, "*.ini"), "FINDTEXT", "FindText", "3 files searched" },
     };
     for (const Case &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         /* The box of results is open while the search runs; the message
          * comes once, and a message box holds 255 characters, so the path
          * is cut. */
@@ -76,7 +75,7 @@ TEST(WalkEnd, DirListsTheRestAndSaysWhatItSkipped)
     WriteSettings("");
     std::string deep;
     std::string dir = WalkEnd_LongTree("walkend_dir", &deep);
-    Command command("dir -d " + dir);
+    Command command(kBasicLibrary, "dir -d " + dir);
     EXPECT_EQ(command.MessagesUntilBox("Directory"), 1);
     std::string text = command.BoxText("Directory");
     EXPECT_EQ(command.Exit(), 0u);
@@ -106,7 +105,7 @@ TEST(WalkEnd, ACancelledRunSaysSoInPlaceOfItsCount)
         { "comp -d " + Path(dir, "*.txt") + " " + Path(dir, "*.txt"), "Compare", "Compare" },
     };
     for (const Case &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         HWND cancel = command.CancelBox(c.cancelTitle.c_str());
         ASSERT_NE(cancel, nullptr) << c.typed;
         PressButton(cancel, "Cancel");
@@ -144,7 +143,7 @@ TEST(WalkEnd, DirTotalsAndFreeSpaceAreNotCutTo32Bits)
     MakeDir(Path(dir, "sub"));
     MakeFile(Path(dir, "sub\\one.txt"), 1024);
 
-    Command command("dir -d " + dir);
+    Command command(kBasicLibrary, "dir -d " + dir);
     std::string text = command.BoxText("Directory");
     EXPECT_EQ(command.Exit(), 0u);
     EXPECT_TRUE(HasLine(text, "Total of 5 files, 5242882 Kbytes")) << text;

@@ -4,11 +4,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "apitest.h"
+#include "command.h"
 #include "hostrun.h"
 
 using namespace korvtest;
-using namespace apitest;
 
 static std::string BinDir()
 {
@@ -21,7 +20,7 @@ static std::string BinDir()
 /* The command's message, answered with OK, after which it ends with the code. */
 static std::string OnlyMessage(const std::string &typed, DWORD code = 0)
 {
-    Command command(typed);
+    Command command(kBasicLibrary, typed);
     std::string text = command.Message().text;
     EXPECT_EQ(command.Exit(), code) << typed;
     return text;
@@ -70,7 +69,7 @@ TEST(SessionMessages, InformationIsShownAsInformation)
         { "date xx", "warning", "xx is not a valid date.", 1 },
     };
     for (const auto &c : cases) {
-        Command command(c.typed);
+        Command command(kBasicLibrary, c.typed);
         MsgBoxInfo message = command.Message();
         EXPECT_EQ(message.icon, c.icon) << c.typed;
         EXPECT_EQ(message.text.rfind(c.start, 0), 0u) << c.typed << ": " << message.text;
@@ -99,7 +98,7 @@ static std::map<std::string, std::string> StartProbe(const std::string &typed, c
 {
     DeleteFileA(out.c_str());
     SetEnvironmentVariableA("KORV_PROBE_OUT", out.c_str());
-    Command start(typed);
+    Command start(kBasicLibrary, typed);
     EXPECT_EQ(start.Exit(), 0u) << typed;
     std::map<std::string, std::string> seen;
     EXPECT_TRUE(WaitUntil([&] { return !ReadFileText(out).empty(); })) << typed;
@@ -138,7 +137,7 @@ TEST(SessionStart, AValueOutsideOneToThreeEndsSilently)
     WriteSettings("");
     /* A message box would hold the thread: ending with 1 means none came. */
     for (const char *typed : { "start -p4 korvprobe.exe", "start -w9 korvprobe.exe", "start -p korvprobe.exe" }) {
-        Command start(typed);
+        Command start(kBasicLibrary, typed);
         EXPECT_EQ(start.Exit(), 1u) << typed;
     }
     EXPECT_EQ(OnlyMessage("start -x korvprobe.exe", 1), "Command START: Unknown flag X.");
@@ -211,7 +210,7 @@ protected:
      * calls once the posted close has been seen. */
     std::vector<std::string> Run(const std::string &typed, std::string *question, const char *answer)
     {
-        Command exit(typed);
+        Command exit(kBasicLibrary, typed);
         HWND box = NULL;
         WaitUntil([&] {
             box = WaitForMsgBox(exit.thread.id, 0);
@@ -283,7 +282,7 @@ TEST_F(SessionExit, BadLevelsAndAMissingHost)
     EXPECT_EQ(OnlyMessage("exit -w5", 1), "Command EXIT: The -W flag must be followed by 0, 1, 2, 3 or 4.");
     DestroyWindow(host);
     host = NULL;
-    Command exit("exit -w0 reboot");
+    Command exit(kBasicLibrary, "exit -w0 reboot");
     EXPECT_EQ(exit.Exit(), 1u);
     EXPECT_TRUE(exitCalls.empty());
 }
@@ -373,6 +372,6 @@ TEST_F(SessionHost, ExitAtLevelFourAsksFirst)
 
 TEST(SessionNothing, EndsAtOnceWhateverItIsGiven)
 {
-    Command nothing("nothing -x a b c");
+    Command nothing(kBasicLibrary, "nothing -x a b c");
     EXPECT_EQ(nothing.Exit(), 0u);
 }

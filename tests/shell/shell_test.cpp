@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include "apitest.h"
+#include "command.h"
 #include <tlhelp32.h>
 
 using namespace korvtest;
-using namespace apitest;
 
 /* Threads of this process (the command's and the reader's among them). */
 static int ThreadCount()
@@ -37,7 +36,7 @@ TEST(Shell, TheCommandInterpretersOutputInABoxTitledWithTheLine)
     std::string dir = FreshDir("shell_dir");
     WriteFileText(Path(dir, "marker_file.txt"), "x");
     SetCurrentDirectoryA(dir.c_str());
-    Command shell("shell   cmd /c dir");
+    Command shell(kBasicLibrary, "shell   cmd /c dir");
     HWND box = shell.WaitBox("cmd /c dir");
     ASSERT_NE(box, nullptr);
     std::string text = WaitForText(box, "marker_file.txt");
@@ -49,7 +48,7 @@ TEST(Shell, TheCommandInterpretersOutputInABoxTitledWithTheLine)
 TEST(Shell, StandardOutputAndStandardErrorBothArrive)
 {
     WriteSettings("");
-    Command shell("shell korvtalk both");
+    Command shell(kBasicLibrary, "shell korvtalk both");
     HWND box = shell.WaitBox("korvtalk both");
     ASSERT_NE(box, nullptr);
     std::string text = WaitForText(box, "to stderr");
@@ -63,7 +62,7 @@ TEST(Shell, LinesAppearWhileTheProgramRuns)
 {
     WriteSettings("");
     std::string dir = FreshDir("shell_slow"), go = Path(dir, "go");
-    Command shell("shell korvtalk slow " + go);
+    Command shell(kBasicLibrary, "shell korvtalk slow " + go);
     HWND box = shell.WaitBox(("korvtalk slow " + go).c_str());
     ASSERT_NE(box, nullptr);
     std::string text = WaitForText(box, "first line\r\n");
@@ -87,7 +86,7 @@ TEST_P(ShellEndless, ClosingTheBoxEndsEveryProgramAndLeavesNoThread)
     const EndlessCase &c = GetParam();
     WriteSettings("");
     int threads = ThreadCount();
-    Command shell(std::string("shell ") + c.line);
+    Command shell(kBasicLibrary, std::string("shell ") + c.line);
     HWND box = shell.WaitBox(c.line);
     ASSERT_NE(box, nullptr);
     std::vector<HANDLE> programs;
@@ -127,7 +126,7 @@ TEST(Shell, ALaunchFailureShowsTheSystemsText)
     char system[256] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, ERROR_FILE_NOT_FOUND, 0,
                    system, sizeof system, NULL);
-    Command shell("shell nosuchprogram -x");
+    Command shell(kBasicLibrary, "shell nosuchprogram -x");
     std::string expected = std::string("Error launching \"nosuchprogram -x\":\r\n") + system;
     while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
         expected.pop_back();
@@ -142,7 +141,7 @@ TEST(Shell, ALaunchFailureShowsTheSystemsText)
 TEST(Shell, NeedsACommandLine)
 {
     WriteSettings("");
-    Command shell("shell");
+    Command shell(kBasicLibrary, "shell");
     EXPECT_EQ(shell.Message().text, "Command SHELL: Too few arguments were given.");
     EXPECT_EQ(shell.Exit(), 1u);
 }

@@ -42,6 +42,8 @@ void ClearClipboard();
 /* Maps the drive letter to the folder in the prefix (an empty folder
  * removes the mapping); false when that did not take effect. */
 bool MapDrive(char letter, const std::string &folder);
+/* A clock reading (UTC for a file's times). */
+SYSTEMTIME Clock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 /* The text's lines, without their line ends (LF or CR LF). */
 std::vector<std::string> SplitLines(const std::string &text);
 

@@ -1,25 +1,35 @@
-/* Driving one basic-library command through its windows, and small file fixtures. */
-#ifndef APITEST_H
-#define APITEST_H
+/*
+ * Driving one command of a command library through its windows, as a user
+ * meets it: started on a thread of its own as the host starts it, its
+ * message, confirm and cancel boxes answered, its display box read; and
+ * the small file fixtures that commands work on.
+ */
+#ifndef KORV_COMMAND_H
+#define KORV_COMMAND_H
 
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
 #include "korvtest.h"
 
-namespace apitest {
+namespace korvtest {
 
-/* One command started as the host starts it ("dir -d C:\x"). */
+/* The basic library, the one the host loads first. */
+const char kBasicLibrary[] = "korvapi.dll";
+
+/* One command of the library started as the host starts it
+ * (kBasicLibrary, "dir -d C:\x"). */
 struct Command {
-    korvtest::Thread thread;
-    explicit Command(const std::string &typed);
+    Thread thread;
+    Command(const char *library, const std::string &typed);
     /* The display box with this title, once its text is in and its OK
      * button is enabled; null after the time-out. */
     HWND WaitBox(const char *title);
     /* The display box's text; closes the box with its OK button. */
     std::string BoxText(const char *title);
     /* The next message box: read, then answered with the button. */
-    korvtest::MsgBoxInfo Message(const char *press = "OK");
+    MsgBoxInfo Message(const char *press = "OK");
     /* Answers every message box with OK until the display box with the
      * title is ready; how many there were, their texts in *texts. */
     int MessagesUntilBox(const char *title, std::vector<std::string> *texts = nullptr);
@@ -60,6 +70,20 @@ std::string LineOf(const std::string &text, const std::string &prefix);
 /* The four-character attribute text of a listing line ("AH.S"). */
 std::string AttributeText(DWORD attributes);
 
-}  // namespace apitest
+/* A line that the command answers with one message box and its exit code. */
+struct MessageCase {
+    std::string typed;
+    const char *caption;
+    std::string text;
+    DWORD exit;
+};
+void PrintTo(const MessageCase &c, std::ostream *os);
+/* Starts the line from the library, reads the box (an exclamation and
+ * OK), answers it and checks the exit code. */
+void CheckMessageCase(const char *library, const MessageCase &c);
+/* Names the cases of a table by their number. */
+std::string CaseName(const testing::TestParamInfo<MessageCase> &info);
+
+}  // namespace korvtest
 
 #endif

@@ -1,14 +1,12 @@
 #include <string.h>
 #include <vector>
-#include "apitest.h"
+#include "command.h"
 
-using namespace korvtest;
+namespace korvtest {
 
-namespace apitest {
-
-Command::Command(const std::string &typed)
+Command::Command(const char *library, const std::string &typed)
 {
-    thread = StartCommand("korvapi.dll", typed.c_str());
+    thread = StartCommand(library, typed.c_str());
 }
 
 HWND Command::WaitBox(const char *title)
@@ -132,6 +130,28 @@ DWORD Command::Exit()
     if (thread.handle == NULL || !Join(thread, &code))
         return 0xDEAD;
     return code;
+}
+
+void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << c.typed;
+}
+
+void CheckMessageCase(const char *library, const MessageCase &c)
+{
+    Command command(library, c.typed);
+    ASSERT_NE(command.thread.handle, nullptr) << c.typed;
+    MsgBoxInfo info = command.Message();
+    EXPECT_EQ(info.caption, c.caption);
+    EXPECT_EQ(info.text, c.text);
+    EXPECT_EQ(info.icon, "warning");
+    EXPECT_EQ(info.buttons, std::vector<std::string>({ "OK" }));
+    EXPECT_EQ(command.Exit(), c.exit);
+}
+
+std::string CaseName(const testing::TestParamInfo<MessageCase> &info)
+{
+    return "Case" + std::to_string(info.index);
 }
 
 std::string Path(const std::string &dir, const std::string &name)
@@ -284,4 +304,4 @@ std::string AttributeText(DWORD attributes)
     return text;
 }
 
-}  // namespace apitest
+}  // namespace korvtest
