@@ -3,11 +3,19 @@
  * strings of the program and lives as long as the process; the current
  * choice is the host's, and the hook keeps its own copy in its shared
  * section.  Host window thread only.
+ *
+ * The key comes two ways: the hook sees it in the thread that receives
+ * it, and the system hot key of the host window sees it when no thread
+ * does (no window has the keyboard focus).  While a program of the
+ * "PassThrough" list is in front both stand down, and its window gets the
+ * key untouched.
  */
 #include <windows.h>
+#include <string.h>
 #include <string>
 #include "korvfmt.h"
 #include "korvhook.h"
+#include "libnames.h"
 #include "hostbox.h"
 #include "keyname.h"
 #include "parse.h"
@@ -15,7 +23,8 @@
 #include "settings.h"
 #include "hotkey.h"
 
-#define HOTKEY_PROBE_ID 1           /* the id of the system hot key that is tried */
+#define HOTKEY_SYSTEM_ID 1          /* the id of the host window's system hot key */
+#define PASS_THROUGH_SIZE 512       /* the settings value: 511 characters */
 
 struct KeyEntry {
     char keyName[KEYNAME_SIZE];
@@ -33,11 +42,34 @@ static struct {
     KeyEntry *keyTable;
     HotKeyChoice current;
     HINSTANCE module;
+    HWND window;                /* the window the system hot key is registered with */
+    int standingDown;           /* a program of the pass-through list is in front */
 } hotKeys;
 
-static void HotKey_Apply(const HotKeyChoice &choice)
+static UINT HotKey_Modifiers(const HotKeyChoice &choice)
 {
+    return (choice.withControl ? MOD_CONTROL : 0) | (choice.withShift ? MOD_SHIFT : 0)
+           | (choice.withAlt ? MOD_ALT : 0);
+}
+
+/* Registers the choice as the window's system hot key, in place of the one
+ * it had.  Returns 0 when another program holds the combination. */
+static int HotKey_Register(HWND window, const HotKeyChoice &choice)
+{
+    UnregisterHotKey(window, HOTKEY_SYSTEM_ID);
+    if (RegisterHotKey(window, HOTKEY_SYSTEM_ID, HotKey_Modifiers(choice), choice.hotKey))
+        return 1;
+    return GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
+/* Hands the choice to the hook and to the system, unless a program of the
+ * pass-through list is in front.  0 when another program holds it. */
+static int HotKey_Apply(const HotKeyChoice &choice)
+{
+    if (hotKeys.standingDown)
+        return 1;
     HotKeySetKey(choice.hotKey, choice.withControl, choice.withShift, choice.withAlt);
+    return hotKeys.window == NULL || HotKey_Register(hotKeys.window, choice);
 }
 
 int LoadHotKeyTable(HINSTANCE module)
@@ -62,7 +94,8 @@ int LoadHotKeyTable(HINSTANCE module)
     hotKeys.current.withControl = GetPrivateProfileIntA("Korvex", "Control", 1, KORVEX_INI) != 0;
     hotKeys.current.withShift = GetPrivateProfileIntA("Korvex", "Shift", 0, KORVEX_INI) != 0;
     hotKeys.current.withAlt = GetPrivateProfileIntA("Korvex", "Alt", 1, KORVEX_INI) != 0;
-    HotKey_Apply(hotKeys.current);
+    HotKeySetKey(hotKeys.current.hotKey, hotKeys.current.withControl, hotKeys.current.withShift,
+                 hotKeys.current.withAlt);
     return 1;
 }
 
@@ -135,22 +168,10 @@ static std::string HotKey_Name(const HotKeyChoice &choice)
     return name + code;
 }
 
-/* 0 when another program holds the combination as its system hot key: a
- * RegisterHotKey attempt answers that, and is taken back at once. */
-static int HotKey_IsFree(HWND window, const HotKeyChoice &choice)
-{
-    UINT modifiers = (choice.withControl ? MOD_CONTROL : 0) | (choice.withShift ? MOD_SHIFT : 0)
-                     | (choice.withAlt ? MOD_ALT : 0);
-    if (RegisterHotKey(window, HOTKEY_PROBE_ID, modifiers, choice.hotKey)) {
-        UnregisterHotKey(window, HOTKEY_PROBE_ID);
-        return 1;
-    }
-    return GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED;
-}
-
 void CheckHotKey(HWND window)
 {
-    if (HotKey_IsFree(window, hotKeys.current))
+    hotKeys.window = window;
+    if (HotKey_Apply(hotKeys.current))
         return;
     char text[KORV_MESSAGE_SIZE];
     _snprintf(text, sizeof text, "Another program holds the hot key %s, so it may not bring Korvex "
@@ -169,6 +190,77 @@ void ChooseHotKey(HWND owner)
     Settings_WriteInt("Korvex", "Control", hotKeys.current.withControl);
     Settings_WriteInt("Korvex", "Shift", hotKeys.current.withShift);
     Settings_WriteInt("Korvex", "Alt", hotKeys.current.withAlt);
-    HotKey_Apply(hotKeys.current);
     CheckHotKey(owner);
+}
+
+/* The program file name of the window's process, without its folder;
+ * empty when it cannot be found out. */
+static std::string HotKey_ProgramOf(HWND window)
+{
+    DWORD id = 0;
+    if (window == NULL || GetWindowThreadProcessId(window, &id) == 0)
+        return "";
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == NULL)
+        return "";
+    char path[MAX_PATH];
+    DWORD length = sizeof path;
+    BOOL found = QueryFullProcessImageNameA(process, 0, path, &length);
+    CloseHandle(process);
+    if (!found || length == 0 || length >= sizeof path)
+        return "";
+    const char *leaf = strrchr(path, '\\');
+    return leaf != NULL ? leaf + 1 : path;
+}
+
+static void HotKey_PassThroughList(char *list, DWORD size)
+{
+    GetPrivateProfileStringA("Korvex", "PassThrough", "", list, size, KORVEX_INI);
+}
+
+int HotKeyPassThroughListed(void)
+{
+    char list[PASS_THROUGH_SIZE];
+    HotKey_PassThroughList(list, sizeof list);
+    return list[0] != '\0';
+}
+
+int HotKeyPassesThrough(HWND front)
+{
+    char list[PASS_THROUGH_SIZE], name[LIBRARY_NAME_SIZE];
+    HotKey_PassThroughList(list, sizeof list);
+    if (list[0] == '\0')
+        return 0;
+    std::string program = HotKey_ProgramOf(front);
+    if (program.empty())
+        return 0;
+    int fits;
+    for (const char *next = Extensions_Next(list, name, sizeof name, &fits); next != NULL;
+         next = Extensions_Next(next, name, sizeof name, &fits))
+        if (fits && lstrcmpiA(name, program.c_str()) == 0)
+            return 1;
+    return 0;
+}
+
+void FollowForeground(HWND front)
+{
+    int standDown = HotKeyPassesThrough(front);
+    if (standDown == hotKeys.standingDown)
+        return;
+    hotKeys.standingDown = standDown;
+    if (standDown) {
+        HotKeySetKey(0, 0, 0, 0);
+        if (hotKeys.window != NULL)
+            UnregisterHotKey(hotKeys.window, HOTKEY_SYSTEM_ID);
+    } else {
+        HotKey_Apply(hotKeys.current);
+    }
+}
+
+void RearmHotKey(HWND window)
+{
+    hotKeys.standingDown = 0;
+    FollowForeground(GetForegroundWindow());
+    if (!hotKeys.standingDown)
+        CheckHotKey(window);
 }

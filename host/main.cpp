@@ -76,6 +76,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
     SetProcessWorkingSetSize(GetCurrentProcess(), (SIZE_T)-1, (SIZE_T)-1);
     HostBox_Serve(host.window);
+    HostWindow_Follow(&host);
     CheckHotKey(host.window);
     return Host_MessageLoop(&host, accelerators);
 }

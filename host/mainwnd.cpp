@@ -3,6 +3,7 @@
  * command threads never touch this window.
  */
 #include <windows.h>
+#include <wtsapi32.h>
 #include <string.h>
 #include "korvcmd.h"
 #include "korvfmt.h"
@@ -21,6 +22,9 @@
 
 #define HISTORY_SHOWN 10           /* lines that the open history list shows */
 #define END_NOTE_MS 30000          /* how long the end waits for its last message to be read */
+#define SAME_PRESS_MS 250          /* the hook and the system hot key report one press this close */
+#define FOREGROUND_TIMER 2         /* looks at the window in front, for the pass-through list */
+#define FOREGROUND_TIMER_MS 50
 
 static HostWindow *Host_Of(HWND window)
 {
@@ -187,6 +191,46 @@ static void Host_OnShowRequest(HostWindow *host)
     SetForegroundWindow(host->window);
 }
 
+/* The hot key, from the hook (WM_USER) or as the system hot key
+ * (WM_HOTKEY).  Both may see the one press: the second report of it is
+ * dropped.  In a program of the pass-through list the key was not meant
+ * for Korvex: the host stays hidden and stands down while it is in front. */
+static void Host_OnHotKey(HostWindow *host, UINT from)
+{
+    DWORD now = GetTickCount();
+    if (from != host->keyFrom && host->keyFrom != 0 && now - host->keyTime < SAME_PRESS_MS)
+        return;
+    host->keyTime = now;
+    host->keyFrom = from;
+    HWND front = GetForegroundWindow();
+    if (HotKeyPassesThrough(front)) {
+        FollowForeground(front);
+        return;
+    }
+    Host_OnShowRequest(host);
+}
+
+/* After a resume or an unlock the hook is put in again and the key
+ * registered again: either may have been lost while the session was away. */
+static void Host_Rearm(HostWindow *host)
+{
+    if (host->ended)
+        return;
+    if (host->hookInstalled)
+        HotKeyDeactivate();
+    host->hookInstalled = HotKeyActivate(host->window) != NULL;
+    RearmHotKey(host->window);
+}
+
+/* Starts following the window in front when the settings list programs
+ * that keep the key, and the session's changes. */
+void HostWindow_Follow(HostWindow *host)
+{
+    if (HotKeyPassThroughListed())
+        SetTimer(host->window, FOREGROUND_TIMER, FOREGROUND_TIMER_MS, NULL);
+    WTSRegisterSessionNotification(host->window, NOTIFY_FOR_THIS_SESSION);
+}
+
 /* One of the host's boxes was answered: Yes to the question before
  * quitting ends the host, Yes to the held hot key opens the dialog, and
  * after a message of the host's own commands the command box has the
@@ -265,6 +309,8 @@ void HostWindow_End(HostWindow *host)
     if (host->hookInstalled)
         HotKeyDeactivate();
     host->hookInstalled = 0;
+    KillTimer(host->window, FOREGROUND_TIMER);
+    WTSUnRegisterSessionNotification(host->window);
     if (!stuck.empty()) {
         /* The end goes on whether or not the user reads it: the process
          * ends what is left when the loop ends. */
@@ -303,7 +349,16 @@ static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LP
             return 0;
         break;
     case WM_USER:
-        Host_OnShowRequest(host);
+    case WM_HOTKEY:
+        Host_OnHotKey(host, msg);
+        return 0;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+            Host_Rearm(host);
+        return TRUE;
+    case WM_WTSSESSION_CHANGE:
+        if (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT)
+            Host_Rearm(host);
         return 0;
     case WM_KORV_FAULT:
         ReportFault(lParam);
@@ -311,6 +366,10 @@ static LRESULT CALLBACK Host_WindowProc(HWND window, UINT msg, WPARAM wParam, LP
     case WM_TIMER:
         if (wParam == RUNNING_TIMER && !Running_Tick())
             KillTimer(window, RUNNING_TIMER);
+        else if (wParam == FOREGROUND_TIMER && GetForegroundWindow() != host->front) {
+            host->front = GetForegroundWindow();
+            FollowForeground(host->front);
+        }
         return 0;
     case WM_HOST_BOX_DONE:
         Host_OnBoxDone(host, (int)wParam, (HostBoxPurpose)lParam);

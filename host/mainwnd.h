@@ -26,6 +26,9 @@ struct HostWindow {
     int historyUnsaved;         /* the history file could not be written: said once */
     int quitAsked;              /* the question before quitting is open */
     HWND previous;              /* the window in front when the hot key came */
+    HWND front;                 /* the window in front when the timer last looked */
+    DWORD keyTime;              /* when the hot key was last acted on */
+    UINT keyFrom;               /* and which way it came: WM_USER or WM_HOTKEY */
     int ended;
 };
 
@@ -41,6 +44,10 @@ HWND HostWindow_Create(HostWindow *host);
  * way the host ends, from start-up failures, Close and the end of the
  * session.  Later calls do nothing. */
 void HostWindow_End(HostWindow *host);
+
+/* Follows the window in front (for the pass-through list) and the
+ * session's changes (to arm the hot key again after an unlock). */
+void HostWindow_Follow(HostWindow *host);
 
 /* Hides the window and hands its memory back to the system. */
 void HostWindow_Hide(HostWindow *host);

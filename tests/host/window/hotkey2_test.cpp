@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include "hostrun.h"
+#include "keytarget.h"
+
+using namespace korvtest;
+
+/* The program in front has a window but no window with the keyboard
+ * focus: the key reaches no window procedure, and still brings Korvex up. */
+TEST(HostHotKeyReach, KeyWithNoFocusShowsTheHost)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start(""));
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    SetFocus(NULL);
+    ASSERT_EQ(GetFocus(), (HWND)NULL);
+    ASSERT_TRUE(target.Press("ctrl+alt+space"));
+    EXPECT_TRUE(ShowsWithin(host, kTimeout)) << "the key with no focus shows the host";
+}
+
+/* A program of the pass-through list (this test program) gets the key
+ * untouched, and Korvex stays hidden; another program in front (Korvex's
+ * own window, brought up and hidden again) takes the key as before. */
+TEST(HostHotKeyReach, ListedProgramInFrontGetsTheKey)
+{
+    HostRun host;
+    ASSERT_TRUE(host.Start("[Korvex]\nPassThrough=vim.exe, HOSTWIN_TESTS.EXE\n"));
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    ASSERT_TRUE(target.Press("ctrl+alt+space"));
+    EXPECT_TRUE(WaitUntil([&] { return KeyTarget::spaceDowns == 1; }))
+        << "the listed program gets the key";
+    EXPECT_FALSE(ShowsWithin(host, 500)) << "Korvex stays hidden";
+}
+
+/* After a session change the key is registered with the system again:
+ * another program held it at start and let it go while the session was
+ * away. */
+struct RearmCase {
+    const char *name;
+    UINT msg;
+    WPARAM event;
+};
+
+static void PrintTo(const RearmCase &c, std::ostream *os) { *os << c.name; }
+
+class HostHotKeyRearm : public testing::TestWithParam<RearmCase> {};
+
+TEST_P(HostHotKeyRearm, SessionChangeRegistersTheKeyAgain)
+{
+    const RearmCase &c = GetParam();
+    HostRun host;
+    ASSERT_TRUE(RegisterHotKey(NULL, 7, MOD_CONTROL | MOD_ALT, VK_SPACE));
+    ASSERT_TRUE(host.Start(""));
+    HWND box = WaitForMsgBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(ReadMsgBox(box).text.find("Ctrl+Alt+Space"), std::string::npos);
+    PressButton(box, "No");
+    ASSERT_TRUE(WaitGone(box));
+    UnregisterHotKey(NULL, 7);
+    ASSERT_TRUE(RegisterHotKey(NULL, 8, MOD_CONTROL | MOD_ALT, VK_SPACE))
+        << "the host did not take the key on its own";
+    UnregisterHotKey(NULL, 8);
+
+    PostMessageA(host.window, c.msg, c.event, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        if (!RegisterHotKey(NULL, 8, MOD_CONTROL | MOD_ALT, VK_SPACE))
+            return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
+        UnregisterHotKey(NULL, 8);
+        return false;
+    })) << "the host holds the key again";
+    KeyTarget target;
+    ASSERT_TRUE(target.Focus());
+    SetFocus(NULL);
+    ASSERT_TRUE(target.Press("ctrl+alt+space"));
+    EXPECT_TRUE(ShowsWithin(host, kTimeout));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostHotKeyRearm, testing::Values(
+    RearmCase{ "Resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC },
+    RearmCase{ "Unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK }),
+    [](const testing::TestParamInfo<RearmCase> &info) { return std::string(info.param.name); });
