@@ -4,16 +4,24 @@
 
 using namespace korvtest;
 
-/* The program in front has a window but no window with the keyboard
- * focus: the key reaches no window procedure, and still brings Korvex up. */
+/* No window is active and none has the keyboard focus (as after a
+ * message box has closed): no thread receives the key, and still it brings
+ * Korvex up. */
+static bool NoWindowActive(KeyTarget &target)
+{
+    if (!target.Focus())
+        return false;
+    SetActiveWindow(NULL);
+    Pump();
+    return GetForegroundWindow() == NULL && GetFocus() == NULL;
+}
+
 TEST(HostHotKeyReach, KeyWithNoFocusShowsTheHost)
 {
     HostRun host;
     ASSERT_TRUE(host.Start(""));
     KeyTarget target;
-    ASSERT_TRUE(target.Focus());
-    SetFocus(NULL);
-    ASSERT_EQ(GetFocus(), (HWND)NULL);
+    ASSERT_TRUE(NoWindowActive(target));
     ASSERT_TRUE(target.Press("ctrl+alt+space"));
     EXPECT_TRUE(ShowsWithin(host, kTimeout)) << "the key with no focus shows the host";
 }
@@ -70,8 +78,7 @@ TEST_P(HostHotKeyRearm, SessionChangeRegistersTheKeyAgain)
         return false;
     })) << "the host holds the key again";
     KeyTarget target;
-    ASSERT_TRUE(target.Focus());
-    SetFocus(NULL);
+    ASSERT_TRUE(NoWindowActive(target));
     ASSERT_TRUE(target.Press("ctrl+alt+space"));
     EXPECT_TRUE(ShowsWithin(host, kTimeout));
 }
@@ -80,3 +87,4 @@ INSTANTIATE_TEST_SUITE_P(Table, HostHotKeyRearm, testing::Values(
     RearmCase{ "Resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC },
     RearmCase{ "Unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK }),
     [](const testing::TestParamInfo<RearmCase> &info) { return std::string(info.param.name); });
+
