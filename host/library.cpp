@@ -25,6 +25,7 @@
 #include "libnames.h"
 #include "parse.h"
 #include "running.h"
+#include "safestart.h"
 #include "library.h"
 
 #define LIBRARY_LIMIT 16
@@ -39,7 +40,7 @@
 struct LibraryEntry {
     HMODULE module;
     char fileName[LIBRARY_NAME_SIZE];
-    int faults;                     /* commands of it that stopped with an exception */
+    long long faults;               /* commands of it that stopped with an exception, ever */
 };
 
 /* The host's one table, module-wide on purpose: the host window thread is
@@ -48,6 +49,7 @@ static struct {
     LibraryEntry entries[LIBRARY_LIMIT];
     int entryCount;
     int ready;
+    std::vector<std::string> heldBack;  /* extensions not loaded at start: they faulted */
 } table;
 
 /* What a command thread starts with: the command, its record and the
@@ -60,20 +62,56 @@ struct CommandStart {
 };
 
 /* Loads a library into the next entry; shows the failure message and
- * leaves the table unchanged when the name is too long or will not load. */
+ * leaves the table unchanged when the name is too long or will not load.
+ * The library is marked as loading meanwhile: a fault in its entry point
+ * that the system reports, or one that ends the host, leaves the mark, and
+ * the library is held back at the next start. */
 static int Library_Add(const char *name, int fits)
 {
     LibraryEntry *entry = &table.entries[table.entryCount];
-    HMODULE module = fits ? LoadLibraryA(name) : NULL;
+    if (!fits) {
+        HostMessage(TEXT_CANNOT_LOAD, name);
+        return 0;
+    }
+    SafeStart_Loading(name, 1);
+    HMODULE module = LoadLibraryA(name);
+    if (module == NULL && GetLastError() == ERROR_NOACCESS) {
+        HostMessage("The library %s faulted while it was loading and is not loaded.  Korvex "
+                    "will not load it at its next start either; type \"load %s\" to try it "
+                    "again.", name, name);
+        return 0;
+    }
+    SafeStart_Loading(name, 0);
     if (module == NULL) {
         HostMessage(TEXT_CANNOT_LOAD, name);
         return 0;
     }
     lstrcpynA(entry->fileName, name, sizeof entry->fileName);
     entry->module = module;
-    entry->faults = 0;
+    entry->faults = SafeStart_Mark(name).faults;
     table.entryCount++;
     return 1;
+}
+
+/* Why a library is held back, as the messages and libs say it. */
+static std::string Library_WhyHeld(const FaultMark &mark)
+{
+    if (mark.loading)
+        return "it faulted while loading";
+    return "its commands faulted " + std::to_string(mark.faults) + " times";
+}
+
+/* Names the extensions that were held back at start, and how to bring
+ * each back. */
+static void Library_TellHeldBack(void)
+{
+    if (table.heldBack.empty())
+        return;
+    std::string text = "Korvex has not loaded these libraries, which faulted:\r\n";
+    for (const std::string &name : table.heldBack)
+        text += name + " (" + Library_WhyHeld(SafeStart_Mark(name.c_str())) + ")\r\n";
+    text += "Type \"load NAME\" to bring one back.";
+    HostMessage("%s", text.c_str());
 }
 
 int LoadLibraries(void)
@@ -83,6 +121,8 @@ int LoadLibraries(void)
     int fits;
 
     table.entryCount = 0;
+    table.heldBack.clear();
+    SafeStart_Read();
     if (!Library_Add(BASIC_LIBRARY, 1))
         return 0;
 
@@ -95,9 +135,13 @@ int LoadLibraries(void)
                         "Korvex.Ini.", LIBRARY_LIMIT);
             break;
         }
-        Library_Add(name, fits);
+        if (fits && Faults_HeldBack(SafeStart_Mark(name)))
+            table.heldBack.push_back(name);
+        else
+            Library_Add(name, fits);
     }
     table.ready = 1;
+    Library_TellHeldBack();
     return 1;
 }
 
@@ -120,7 +164,19 @@ static void Library_FreeRecord(CommandRecord *record)
     HeapFree(GetProcessHeap(), 0, record);
 }
 
-/* load <library> */
+/* Takes the library off the list of those held back at start. */
+static void Library_BringBack(const char *name)
+{
+    SafeStart_Clear(name);
+    table.heldBack.erase(std::remove_if(table.heldBack.begin(), table.heldBack.end(),
+                                        [&](const std::string &held) {
+                                            return lstrcmpiA(held.c_str(), name) == 0;
+                                        }),
+                         table.heldBack.end());
+}
+
+/* load <library>: also brings back a library that faulted, its count of
+ * faults cleared. */
 static void Builtin_Load(CommandRecord *record)
 {
     if (record->argc < 2)
@@ -128,8 +184,13 @@ static void Builtin_Load(CommandRecord *record)
     else if (table.entryCount == LIBRARY_LIMIT)
         HostMessage("You already have the maximum of %i libraries loaded.  You will have to "
                     "remove one or more libraries before you can add any more.", LIBRARY_LIMIT);
-    else if (Library_Add(record->argv[1], strlen(record->argv[1]) < LIBRARY_NAME_SIZE))
-        HostMessage("Library %s loaded.", record->argv[1]);
+    else {
+        int fits = strlen(record->argv[1]) < LIBRARY_NAME_SIZE;
+        if (fits)
+            Library_BringBack(record->argv[1]);
+        if (Library_Add(record->argv[1], fits))
+            HostMessage("Library %s loaded.", record->argv[1]);
+    }
     Library_FreeRecord(record);
 }
 
@@ -162,23 +223,28 @@ static std::string Builtin_Entry(const LibraryEntry &entry)
     if (entry.faults == 0)
         _snprintf(line, sizeof line, "%s\r\n", entry.fileName);
     else
-        _snprintf(line, sizeof line, "%s (faulted %i time%s)\r\n", entry.fileName, entry.faults,
+        _snprintf(line, sizeof line, "%s (faulted %I64d time%s)\r\n", entry.fileName, entry.faults,
                   entry.faults == 1 ? "" : "s");
     line[sizeof line - 1] = '\0';
     return line;
 }
 
 /* libraries, libs: the extension entries in a display box, and the basic
- * library too once one of its commands has faulted. */
+ * library too once one of its commands has faulted; then those held back
+ * at start, each with its mark. */
 static void Builtin_Libraries(CommandRecord *record)
 {
     int first = table.entries[0].faults > 0 ? 0 : 1;
-    if (first == table.entryCount) {
+    if (first == table.entryCount && table.heldBack.empty()) {
         HostMessage("There are no additional Korvex libraries loaded.");
     } else {
         std::string text = "Libraries loaded:\r\n";
         for (int i = first; i < table.entryCount; i++)
             text += Builtin_Entry(table.entries[i]);
+        if (!table.heldBack.empty())
+            text += "Held back (type \"load NAME\" to bring one back):\r\n";
+        for (const std::string &name : table.heldBack)
+            text += name + " (held back: " + Library_WhyHeld(SafeStart_Mark(name.c_str())) + ")\r\n";
         HostBox_List("Korvex Libraries", text.c_str());
     }
     Library_FreeRecord(record);
@@ -237,7 +303,7 @@ void ReportFault(LPARAM parameter)
     UtilsFaultReport *report = (UtilsFaultReport *)parameter;
     for (int i = 0; i < table.entryCount; i++)
         if (table.entries[i].module == report->library)
-            table.entries[i].faults++;
+            table.entries[i].faults = SafeStart_Faulted(table.entries[i].fileName);
     HostMessage("%s", report->text);
     HeapFree(GetProcessHeap(), 0, report);
 }

@@ -15,6 +15,7 @@ static const struct { const char *from, *to; } hostFiles[] = {
     { "hostext.dll", "korvcalc.dll" },
     { "hostext.dll", "korvgrep.dll" },
     { "hostfault.dll", "hostfault.dll" },
+    { "hostbadload.dll", "hostbadload.dll" },
     { "cwdprobe.exe", "cwdprobe.exe" },
 };
 
@@ -38,6 +39,7 @@ HostRun::HostRun(const char *basic)
     dir = FreshDir(name);
     /* The history of an earlier test's host is no part of this one. */
     DeleteFileA(HistoryPath().c_str());
+    DeleteFileA(FaultsPath().c_str());
     std::string build = BuildDir();
     for (const auto &f : hostFiles) {
         const char *from = lstrcmpiA(f.to, "korvapi.dll") == 0 ? basic : f.from;
@@ -263,6 +265,11 @@ static bool SettingNow(const char *section, const char *key, int *value)
 std::string HistoryPath()
 {
     return WindowsDir() + "\\korvex.his";
+}
+
+std::string FaultsPath()
+{
+    return WindowsDir() + "\\korvex.flt";
 }
 
 int SettingInt(const char *section, const char *key, int missing)

@@ -59,6 +59,9 @@ bool RunXdotool(const std::string &arguments);
 /* The host's history file, beside the settings file. */
 std::string HistoryPath();
 
+/* The host's file of the libraries that faulted, beside the history. */
+std::string FaultsPath();
+
 /* The settings value of a key of the host's settings file. */
 int SettingInt(const char *section, const char *key, int missing = -1);
 
