@@ -222,13 +222,25 @@ static void Host_Rearm(HostWindow *host)
     RearmHotKey(host->window);
 }
 
+/* Calls the session library's function of that name for the window. */
+static void Host_SessionNotice(HostWindow *host, const char *function)
+{
+    typedef BOOL (WINAPI *Notice)(HWND window, DWORD flags);
+    Notice notice = host->sessions != NULL
+                    ? (Notice)(void *)GetProcAddress(host->sessions, function) : NULL;
+    if (notice != NULL)
+        notice(host->window, NOTIFY_FOR_THIS_SESSION);
+}
+
 /* Starts following the window in front when the settings list programs
  * that keep the key, and the session's changes. */
 void HostWindow_Follow(HostWindow *host)
 {
     if (HotKeyPassThroughListed())
         SetTimer(host->window, FOREGROUND_TIMER, FOREGROUND_TIMER_MS, NULL);
-    WTSRegisterSessionNotification(host->window, NOTIFY_FOR_THIS_SESSION);
+    /* The session notices come from a library that not every system has. */
+    host->sessions = LoadLibraryA("wtsapi32.dll");
+    Host_SessionNotice(host, "WTSRegisterSessionNotification");
 }
 
 /* One of the host's boxes was answered: Yes to the question before
@@ -310,7 +322,11 @@ void HostWindow_End(HostWindow *host)
         HotKeyDeactivate();
     host->hookInstalled = 0;
     KillTimer(host->window, FOREGROUND_TIMER);
-    WTSUnRegisterSessionNotification(host->window);
+    if (host->sessions != NULL) {
+        Host_SessionNotice(host, "WTSUnRegisterSessionNotification");
+        FreeLibrary(host->sessions);
+        host->sessions = NULL;
+    }
     if (!stuck.empty()) {
         /* The end goes on whether or not the user reads it: the process
          * ends what is left when the loop ends. */

@@ -26,6 +26,7 @@ struct HostWindow {
     int historyUnsaved;         /* the history file could not be written: said once */
     int quitAsked;              /* the question before quitting is open */
     HWND previous;              /* the window in front when the hot key came */
+    HMODULE sessions;           /* wtsapi32.dll, which tells of unlocks */
     HWND front;                 /* the window in front when the timer last looked */
     DWORD keyTime;              /* when the hot key was last acted on */
     UINT keyFrom;               /* and which way it came: WM_USER or WM_HOTKEY */
