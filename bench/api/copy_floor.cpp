@@ -65,7 +65,8 @@ static bool Floor_Tree(const char *source, const char *target)
         if (!Floor_Join(from, source, name) || !Floor_Join(to, target, name))
             ok = false;
         else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = Floor_Tree(from, to);
+            /* A directory link is a leaf: never entered, nor copied here. */
+            ok = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || Floor_Tree(from, to);
         else
             ok = Floor_Copy(from, to, found);
     } while (ok && FindNextFileA(find, &found));

@@ -40,12 +40,17 @@ api_tree "$api_dir/big" 500 100
 ours=$(api_ms 5 ":" "dir -d $api_win\\big")
 peer=$(peer_ms 5 ":" "ls -lR '$api_dir/big'")
 row "dir -d, 50,000 files in 500 directories (<= 4)" "ls -lR" "$ours" "$peer" "$(ratio "$ours" "$peer")"
-# The least dir -d could take under Wine: its walk alone (dir -d -q) and the
-# fewest calls that put its full box into a rich-edit control.
-walk=$(api_ms 5 ":" "dir -d -q $api_win\\big")
-fill=$(win_ms 5 ":" "$bin/bench_display_floor.exe" settext)
+# The platform's own listing under the same runtime (process start included).
+cmd_dir=$(peer_ms 5 ":" "wine cmd /c dir /s '$api_win\\big'")
+row "dir -d, 50,000 files in 500 directories" "cmd /c dir /s" "$ours" "$cmd_dir" "$(ratio "$ours" "$cmd_dir")"
+# The least dir -d could take under Wine: one listing of each directory (the
+# walk of reconcile's floor) and the fewest calls that put its full box into
+# a rich-edit control, laid out once.  dir -d below its floor is a fault of
+# the benchmark.
+walk=$(win_ms 5 ":" "$bin/bench_reconcile_floor.exe" "$api_win\\big")
+fill=$(win_ms 5 ":" "$bin/bench_display_floor.exe" sampled)
 floor=$(awk -v a="$walk" -v b="$fill" 'BEGIN {printf "%.3f", a + b}')
-row "dir -d, 50,000 files in 500 directories" "floor: dir -d -q + WM_SETTEXT" "$ours" "$floor" "$(ratio "$ours" "$floor")"
+row "dir -d, 50,000 files in 500 directories" "floor: one listing a dir + fill" "$ours" "$floor" "$(ratio "$ours" "$floor")"
 
 api_tree "$api_dir/small" 100 100
 small_win="$api_win\\small" out_win="$api_win\\out"

@@ -3,7 +3,12 @@
  * a bare rich-edit control, the size and style of a display box's, and
  * prints the milliseconds until the control has drawn it.  WAY is the way
  * the text goes in:
- *   settext     one WM_SETTEXT (the fewest calls: the floor)
+ *   sampled     the fewest calls that lay the text out once (the floor):
+ *               with drawing off, a short sample of the text (its first
+ *               lines and its widest line) that brings both scroll bars,
+ *               then the whole text in one WM_SETTEXT, as a display box
+ *               fills an empty control
+ *   settext     one WM_SETTEXT, the scroll bars coming on the way
  *   streamin    EM_STREAMIN of plain text in blocks of the control's asking
  *   replacesel  one EM_REPLACESEL into the empty control
  *   noredraw    WM_SETTEXT between WM_SETREDRAW off and on
@@ -15,6 +20,7 @@
 #include <string.h>
 #include <windows.h>
 #include <richedit.h>
+#include "displaybuf_fill.h"
 #include "listing.h"
 
 static double Now(void)
@@ -39,6 +45,29 @@ static DWORD CALLBACK Floor_Read(DWORD_PTR cookie, LPBYTE out, LONG size, LONG *
     s->left -= n;
     *got = (LONG)n;
     return 0;
+}
+
+/* Puts a sample of the text into the control that asks the same of its
+ * scroll bars as the whole text: twice the lines the control shows, and the
+ * widest line. */
+static bool Floor_Sample(HWND edit, const std::string &text)
+{
+    RECT client;
+    TEXTMETRICA metrics;
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    BOOL measured = GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    if (!measured || metrics.tmHeight <= 0 || !GetClientRect(edit, &client))
+        return false;
+    DisplaySample sample;
+    if (!DisplayText_Sample(text.c_str(), text.size(), 2 * (size_t)(client.bottom / metrics.tmHeight) + 2,
+                            &sample))
+        return false;
+    std::string head = text.substr(0, sample.head) + text.substr(sample.widest, sample.widestLength);
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)head.c_str());
+    return true;
 }
 
 int main(int argc, char **argv)
@@ -73,7 +102,14 @@ int main(int argc, char **argv)
     UpdateWindow(frame);
 
     double start = Now();
-    if (strcmp(way, "settext") == 0 || strcmp(way, "wide") == 0) {
+    if (strcmp(way, "sampled") == 0) {
+        SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+        if (!Floor_Sample(edit, text))
+            return 1;
+        SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)text.c_str());
+        SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(edit, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    } else if (strcmp(way, "settext") == 0 || strcmp(way, "wide") == 0) {
         SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)text.c_str());
     } else if (strcmp(way, "streamin") == 0) {
         Stream s = { text.c_str(), text.size() };

@@ -24,14 +24,16 @@ row "DisplayBoxAddText: 4,000 lines" "2,000 lines (linear: 2.0)" "$add4k" "$add2
 # The report dir -d shows for 50,000 files (a full box, 262,143 characters
 # with the notice) into a display box as dir -d puts it there, against the
 # fewest calls that put the same text into a bare rich-edit control of the
-# box's size; then the other ways of putting it into that control.
+# box's size and lay it out once (a sample that brings both scroll bars,
+# then the text, drawing off); then the other ways of putting it into that
+# control.
 floor_ms() { display_run bench_display_floor 5 "$1"; }
 list=$(display_ms 5 listing)
-floor=$(floor_ms settext)
-row "display box: dir -d's full box, DisplayBufSetText" "floor: one WM_SETTEXT" "$list" "$floor" \
+floor=$(floor_ms sampled)
+row "display box: dir -d's full box, DisplayBufSetText" "floor: sample + WM_SETTEXT" "$list" "$floor" \
     "$(display_ratio "$list" "$floor")"
-for way in streamin replacesel noredraw hidden wide; do
+for way in settext streamin replacesel noredraw hidden wide; do
     ms=$(floor_ms "$way")
-    row "bare rich-edit control, dir -d's full box: $way" "floor: one WM_SETTEXT" "$ms" "$floor" \
+    row "bare rich-edit control, dir -d's full box: $way" "floor: sample + WM_SETTEXT" "$ms" "$floor" \
         "$(display_ratio "$ms" "$floor")"
 done

@@ -9,7 +9,8 @@
  *                     milliseconds until the host window is shown and in
  *                     front, then the median for a plain Shift press to
  *                     reach the focused window (the cost of the tool and
- *                     of X alone)
+ *                     of X alone); both go with no delay between the
+ *                     chord's keys, so that their difference is the host's
  *   complete <dir> <n> completes "dir <dir>\" with Tab in the host's command
  *                     box n times (every name in the directory matches) and
  *                     prints the median milliseconds, then the median of a
@@ -140,7 +141,7 @@ static int Probe_Latency(int presses)
         SetForegroundWindow(target);
         SetFocus(target);
         double start = Probe_Now();
-        Probe_Xdotool("mousemove 850 700 key ctrl+alt+space");
+        Probe_Xdotool("mousemove 850 700 key --delay 0 ctrl+alt+space");
         if (!Probe_Until(Host_InFront, host, 5000)) {
             fprintf(stderr, "press %d: the host did not come up\n", i);
             return 1;
@@ -153,7 +154,7 @@ static int Probe_Latency(int presses)
         SetFocus(target);
         keyDowns = 0;
         start = Probe_Now();
-        Probe_Xdotool("mousemove 850 700 key shift");
+        Probe_Xdotool("mousemove 850 700 key --delay 0 shift");
         if (!Probe_Until(Target_GotKey, target, 5000)) {
             fprintf(stderr, "press %d: the plain key did not arrive\n", i);
             return 1;

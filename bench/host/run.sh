@@ -36,6 +36,9 @@ row "host working set after a command, KiB" "the same with korvutil.dll" "$used_
 read -r hot plain < <(probe latency 50)
 row "hot key to host in front, ms median of 50 (< 50)" "plain key to a Wine window" "$hot" "$plain" \
     "$(ratio "$hot" "$plain")"
+# The host's own part: what the chord takes beyond a plain key sent alike.
+row "hot key, the host's own part, ms (chord - plain key)" "" \
+    "$(awk -v a="$hot" -v b="$plain" 'BEGIN {printf "%.3f", a - b}')" "" ""
 
 # Tab over a directory of 10,000 entries against one FindFirstFile /
 # FindNextFile pass over it: the pass is what Wine charges for reading

@@ -1,11 +1,13 @@
 # findtext over 200 MB of text (many files, one large file) against grep -c
 # -F and grep -c -b -F (and -i in the large file against grep -c -i -F),
+# and against ripgrep on one thread and on all,
 # compare -b of two equal 256 MiB files against cmp, and type and shell
 # against the same text put into a display box in one call.  Sourced by
 # bench/run.sh.
 search_dir=$work/search
 mkdir -p "$search_dir/many"
 search_win="Z:$(echo "$search_dir" | tr / '\\')"
+korv_install ripgrep
 
 # Median of N numbers printed by a command (milliseconds).
 search_median() {
@@ -22,6 +24,15 @@ search_ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / (b > 0 ? b :
 # The command's milliseconds until its box is ready.
 search_command() { search_median "$1" wine "$bin/bench_api_command.exe" "$2"; }
 search_peer() { search_median "$1" search_wall "$2"; }
+# Rows of findtext against ripgrep with the same switches, on one thread and
+# on all of them.
+search_rg_rows() {
+    local what=$1 ours=$2 switches=$3 pattern=$4 files=$5
+    for threads in "-j1" ""; do
+        local peer; peer=$(search_peer 3 "rg -c $threads $switches $pattern $files")
+        row "$what" "rg -c $switches ${threads:-(all threads)}" "$ours" "$peer" "$(search_ratio "$peer" "$ours")"
+    done
+}
 
 # Text lines of 76 characters; one line holding the text near each end.
 search_text() { head -c "$1" /dev/urandom | base64 -w 76; echo "the NEEDLE_in_a_haystack line"; }
@@ -35,6 +46,7 @@ for what in "many|$search_win\\many\\*.txt|$search_dir/many/*.txt" "large|$searc
     ours=$(search_command 3 "ft NEEDLE_in_a_haystack $winpat")
     peer=$(search_peer 3 "grep -c -F NEEDLE_in_a_haystack $unixpat")
     row "findtext, 200 MB text, $desc (throughput >= 0.25)" "grep -c -F" "$ours" "$peer" "$(search_ratio "$peer" "$ours")"
+    search_rg_rows "findtext, 200 MB text, $desc (throughput)" "$ours" -F NEEDLE_in_a_haystack "$unixpat"
     ours=$(search_command 3 "ft -b NEEDLE_in_a_haystack $winpat")
     peer=$(search_peer 3 "grep -c -b -F NEEDLE_in_a_haystack $unixpat")
     row "findtext -b, 200 MB, $desc (throughput >= 0.5)" "grep -c -b -F" "$ours" "$peer" "$(search_ratio "$peer" "$ours")"
@@ -42,6 +54,7 @@ for what in "many|$search_win\\many\\*.txt|$search_dir/many/*.txt" "large|$searc
     ours=$(search_command 3 "ft -i needle_IN_a_haystack $winpat")
     peer=$(search_peer 3 "grep -c -i -F needle_IN_a_haystack $unixpat")
     row "findtext -i, 200 MB text, $desc (throughput >= 0.25)" "grep -c -i -F" "$ours" "$peer" "$(search_ratio "$peer" "$ours")"
+    search_rg_rows "findtext -i, 200 MB text, $desc (throughput)" "$ours" "-i -F" needle_IN_a_haystack "$unixpat"
 done
 rm -rf "$search_dir/many" "$search_dir/large.txt"
 
