@@ -650,8 +650,16 @@ TEST(DisplayBoxSize, ASizeTheUserDragsIsKeptAcrossARestart)
         EXPECT_EQ(r.right - r.left, 400);
         EXPECT_EQ(r.bottom - r.top, 300);
         SetForegroundWindow(first.box);
-        /* The user drags the bottom right corner 120 right and 80 down. */
+        ASSERT_TRUE(WaitPainted(first.box));
+        /* The user drags the bottom right corner 120 right and 80 down,
+         * pressing once the pointer is there and the box knows its corner
+         * (on a loaded machine the press could come first). */
         MouseTo(r.right - 2, r.bottom - 2, 0);
+        ASSERT_TRUE(WaitUntil([&] {
+            POINT at;
+            return GetCursorPos(&at) && at.x == r.right - 2 && at.y == r.bottom - 2
+                && SendMessageA(first.box, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) == HTBOTTOMRIGHT;
+        }));
         MouseTo(r.right - 2, r.bottom - 2, MOUSEEVENTF_LEFTDOWN);
         for (int step = 1; step <= 8; step++) {
             MouseTo(r.right - 2 + 15 * step, r.bottom - 2 + 10 * step, 0);
