@@ -85,7 +85,7 @@ static void Compare_Bytes(ComparePair &pair, ApiFile &a, ApiFile &b)
         size_t at = TextFirstDifference(blockA.data, blockB.data, common);
         if (at < common) {
             char line[64];
-            Api_Format(line, sizeof line, "DIFFERENCE AT OFFSET %I64x.\r\n\r\n", offset + at);
+            KorvFormat(line, sizeof line, "DIFFERENCE AT OFFSET %I64x.\r\n\r\n", offset + at);
             pair.Report(true, line);
             return;
         }
@@ -145,7 +145,7 @@ static void Compare_Lines(ComparePair &pair, ApiFile &a, ApiFile &b)
         }
         if (lineA != lineB) {
             char heading[48];
-            Api_Format(heading, sizeof heading, "DIFFERENCE AT LINE %i:\r\n", number);
+            KorvFormat(heading, sizeof heading, "DIFFERENCE AT LINE %i:\r\n", number);
             pair.Report(true, heading + ("File 1: " + lineA) + "\r\nFile 2: " + lineB + "\r\n\r\n");
             return;
         }
@@ -345,7 +345,7 @@ KORV_COMMAND(Compare)
         run.out.Add("No files found");
     } else {
         char counts[64], summary[128];
-        Api_Format(counts, sizeof counts, "%i files compared, %i differences found.\r\n", run.pairs,
+        KorvFormat(counts, sizeof counts, "%i files compared, %i differences found.\r\n", run.pairs,
                    run.differences);
         run.end.Summary(summary, sizeof summary, counts, run.pairs);
         run.out.Add(summary);

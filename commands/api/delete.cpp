@@ -25,7 +25,7 @@ static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, c
 {
     char info[API_DESCRIPTION_SIZE], text[API_DESCRIPTION_SIZE + 160];
     Api_Describe(path, info);
-    Api_Format(text, sizeof text, "%s%s%s", question, info, note);
+    KorvFormat(text, sizeof text, "%s%s%s", question, info, note);
     switch (run.report.Confirm(text)) {
     case IDYES:
         return true;
@@ -108,7 +108,7 @@ static bool Delete_Directory(DeleteRun &run, const char *path)
         unsigned __int64 files = 0, directories = 0;
         char holding[96] = "";
         if (Delete_Count(path, &files, &directories))
-            Api_Format(holding, sizeof holding, "It holds %I64u files and %I64u subdirectories.",
+            KorvFormat(holding, sizeof holding, "It holds %I64u files and %I64u subdirectories.",
                        files, directories);
         if (!Delete_Ask(run, "Delete directory\r\n", path, holding, afterAll, &keep))
             return false;
@@ -246,9 +246,9 @@ KORV_COMMAND(Delete)
     bool finished = Delete_Walk(run, pattern);
     char count[96];
     if (run.directories == 0)
-        Api_Format(count, sizeof count, "%i files deleted\r\n", (int)run.files);
+        KorvFormat(count, sizeof count, "%i files deleted\r\n", (int)run.files);
     else
-        Api_Format(count, sizeof count, "%i files deleted, %i directories removed\r\n",
+        KorvFormat(count, sizeof count, "%i files deleted, %i directories removed\r\n",
                    (int)run.files, (int)run.directories);
     run.report.Summary(finished, run.files, count);
     return run.report.Finish(quiet);

@@ -192,7 +192,7 @@ static DWORD Dir_Call(LPVOID record, const char *usage, BOOL (*call)(const char 
         SystemErrorText reason;
         UtilsStripTrailingCRLF(reason.text);
         char text[API_PATH_SIZE + 32];
-        Api_Format(text, sizeof text, failure, r->argv[index]);
+        KorvFormat(text, sizeof text, failure, r->argv[index]);
         if (withReason)
             ShowMessage("%s\r\n%s", text, reason.text);
         else

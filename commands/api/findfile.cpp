@@ -108,7 +108,7 @@ KORV_COMMAND(Findfile)
     if ((run.listing = UtilsListingAllocate(FINDFILE_LISTING_LINES)) == NULL)
         return 1;
     char title[KORV_LINE_SIZE + 8];
-    Api_Format(title, sizeof title, "Find %s", r->argv[index]);
+    KorvFormat(title, sizeof title, "Find %s", r->argv[index]);
     run.box = DisplayBoxModeless(NULL, title, NULL, DISPLAY_BUTTON_OK, NULL);
     if (run.box == NULL)
         return 1;
@@ -124,7 +124,7 @@ KORV_COMMAND(Findfile)
     else
         FindFile_Walk(run, pattern);
     char found[32], summary[128];
-    Api_Format(found, sizeof found, "%i files found\r\n", run.found);
+    KorvFormat(found, sizeof found, "%i files found\r\n", run.found);
     run.end.Summary(summary, sizeof summary, found, run.found);
     run.out.Add(summary);
     UtilsListingFree(run.listing);

@@ -148,7 +148,7 @@ KORV_COMMAND(Findtext)
     run.Walk(pattern);
     end.cancelled = run.progress.flag != CANCEL_RUNNING;
     char searched[32], summary[128];
-    Api_Format(searched, sizeof searched, "%i files searched\r\n", run.searched);
+    KorvFormat(searched, sizeof searched, "%i files searched\r\n", run.searched);
     end.Summary(summary, sizeof summary, searched, run.searched);
     run.out.Add(summary);
     run.progress.Finish(run.box);

@@ -31,9 +31,9 @@ static int Rename_Confirm(RenameRun &run, const char *source, DWORD attributes, 
     Api_Describe(source, sourceInfo);
     if (overExisting) {
         Api_Describe(target, targetInfo);
-        Api_Format(text, sizeof text, "Rename\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
+        KorvFormat(text, sizeof text, "Rename\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
     } else {
-        Api_Format(text, sizeof text, "Rename\r\n%sto\r\n%s", sourceInfo, target);
+        KorvFormat(text, sizeof text, "Rename\r\n%sto\r\n%s", sourceInfo, target);
     }
     switch (run.report.Confirm(text)) {
     case IDYES:

@@ -52,7 +52,7 @@ static bool Transfer_AskDirectory(TransferRun &run, const char *format, const ch
     if (!Verify_Asks(transferVerify, VERIFY_DIRECTORY, run.level, &afterAll))
         return true;
     char text[API_PATH_SIZE + 32];
-    Api_Format(text, sizeof text, format, path);
+    KorvFormat(text, sizeof text, format, path);
     return Transfer_Ask(run, text, afterAll) > 0;
 }
 
@@ -108,13 +108,13 @@ static int Transfer_Confirm(TransferRun &run, const char *source, const char *ta
     if (exists)
         Api_Describe(target, targetInfo);
     if (!run.move && exists)
-        Api_Format(text, sizeof text, "Copy\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
+        KorvFormat(text, sizeof text, "Copy\r\n%sover existing file\r\n%s", sourceInfo, targetInfo);
     else if (!run.move)
-        Api_Format(text, sizeof text, "Copy\r\n%s%s", sourceInfo, target);
+        KorvFormat(text, sizeof text, "Copy\r\n%s%s", sourceInfo, target);
     else if (exists)
-        Api_Format(text, sizeof text, "Overwrite\r\n%swith\r\n%s", sourceInfo, targetInfo);
+        KorvFormat(text, sizeof text, "Overwrite\r\n%swith\r\n%s", sourceInfo, targetInfo);
     else
-        Api_Format(text, sizeof text, "Move\r\n%sto\r\n%s", sourceInfo, target);
+        KorvFormat(text, sizeof text, "Move\r\n%sto\r\n%s", sourceInfo, target);
     int answer = Transfer_Ask(run, text, afterAll);
     return answer > 0 ? 2 : answer;
 }
@@ -471,9 +471,9 @@ DWORD Transfer_Command(LPVOID record, const TransferTexts &texts, bool move)
     bool finished = Transfer_Walk(run, source, target);
     char count[64];
     if (run.count == 0)
-        Api_Format(count, sizeof count, "%s", texts.none);
+        KorvFormat(count, sizeof count, "%s", texts.none);
     else
-        Api_Format(count, sizeof count, texts.summary, run.count);
+        KorvFormat(count, sizeof count, texts.summary, run.count);
     run.report.Summary(finished, (unsigned)run.count, count);
     return run.report.Finish(quiet);
 }

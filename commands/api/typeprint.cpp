@@ -160,7 +160,7 @@ bool PrintWalk::File(const char *path)
     }
     PrintNewPage();
     char status[API_PATH_SIZE + 16];
-    Api_Format(status, sizeof status, "Printing\r\n%s", path);
+    KorvFormat(status, sizeof status, "Printing\r\n%s", path);
     PrintStatus(status);
     TextLines lines;
     TextLines_Init(&lines, ApiFile::Read, &file, buffer.data, 65536, PRINT_LINE_LIMIT);

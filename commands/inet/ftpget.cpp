@@ -52,7 +52,7 @@ bool FtpgetRun::Open()
     /* The size, when the server tells it, shows a cut-short transfer by
      * its figures; SIZE counts bytes only in binary mode. */
     char size[INET_TEXT_SIZE + 8];
-    Api_Format(size, sizeof size, "SIZE %s", inputName);
+    KorvFormat(size, sizeof size, "SIZE %s", inputName);
     if (FtpCommandA(connection.h, FALSE, FTP_TRANSFER_TYPE_BINARY, "TYPE I", 0, NULL) &&
         FtpCommandA(connection.h, FALSE, FTP_TRANSFER_TYPE_BINARY, size, 0, NULL)) {
         InetFailure answer;
@@ -107,7 +107,7 @@ static bool Ftpget_Open(FtpgetRun *run, DWORD *exit)
         return false;
     char reason[INET_MESSAGE_SIZE / 2];
     if (outcome == INET_TIMED_OUT)
-        Api_Format(reason, sizeof reason, "The server sent nothing for %u seconds.",
+        KorvFormat(reason, sizeof reason, "The server sent nothing for %u seconds.",
                    run->timeoutSeconds);
     else
         Inet_FailureText(run->failure, reason, sizeof reason);

@@ -51,11 +51,11 @@ void Inet_FailureText(const InetFailure &failure, char *out, size_t size)
     size_t length = strlen(system.text);
     bool lineEnd = length > 0 && system.text[length - 1] == '\n';
     if (failure.reply[0] == '\0')
-        Api_Format(out, size, "%s", system.text);
+        KorvFormat(out, size, "%s", system.text);
     else if (lstrcmpA(system.text, "<unknown error>") == 0)
-        Api_Format(out, size, "%s", failure.reply);
+        KorvFormat(out, size, "%s", failure.reply);
     else
-        Api_Format(out, size, "%s%s%s", system.text, lineEnd ? "" : "\r\n", failure.reply);
+        KorvFormat(out, size, "%s%s%s", system.text, lineEnd ? "" : "\r\n", failure.reply);
 }
 
 void Inet_Inform(const char *format, ...)
@@ -180,7 +180,7 @@ void InetTransfer::AbandonOutput(const char *target, char *note, size_t size)
     /* A new file that cannot take the name is deleted. */
     if (total > 0 && length > 0 && (size_t)length < sizeof part) {
         if (UtilsNewFileDiscard(file, part) && note)
-            Api_Format(note, size, "\r\nWhat was received is in \"%s\".", part);
+            KorvFormat(note, size, "\r\nWhat was received is in \"%s\".", part);
     } else {
         UtilsNewFileDiscard(file, NULL);
     }

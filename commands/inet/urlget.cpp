@@ -254,7 +254,7 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, bool viaProxy,
         return 2;
     }
     char opening[INET_TEXT_SIZE];
-    Api_Format(opening, sizeof opening, "Opening %s", run->shownUrl);
+    KorvFormat(opening, sizeof opening, "Opening %s", run->shownUrl);
     run->cancelBox = UtilsCancelBox(NULL, "urlget", opening, &run->cancelFlag);
     if (run->cancelBox == NULL)
         return 1;

@@ -67,7 +67,7 @@ void Api_Describe(const char *path, char *out)
     /* "C:" is the root of its drive here. */
     size_t length = strlen(directory);
     bool root = length == 0 || directory[length - 1] == ':';
-    Api_Format(out, API_DESCRIPTION_SIZE, "%sin %s%s\r\n", info, directory, root ? "\\" : "");
+    KorvFormat(out, API_DESCRIPTION_SIZE, "%sin %s%s\r\n", info, directory, root ? "\\" : "");
 }
 
 int Api_AddAllFiles(const char *command, char *path)
@@ -137,7 +137,7 @@ int Api_TargetName(const char *command, const char *sourcePattern, const char *s
     PathDirectory(targetPattern, directory, sizeof directory);
     if (!PathJoin(out, directory, completed + 3)) {
         char whole[2 * API_PATH_SIZE];
-        Api_Format(whole, sizeof whole, "%s\\%s", directory, completed + 3);
+        KorvFormat(whole, sizeof whole, "%s\\%s", directory, completed + 3);
         ReportPathTooLong(command, whole);
         return 0;
     }

@@ -224,7 +224,7 @@ void ApiWalkEnd::TooLong(const char *command, const char *path)
 void ApiWalkEnd::TooLong(const char *command, const char *directory, const char *name)
 {
     char whole[2 * API_PATH_SIZE];
-    Api_Format(whole, sizeof whole, "%s\\%s", directory, name);
+    KorvFormat(whole, sizeof whole, "%s\\%s", directory, name);
     TooLong(command, whole);
 }
 
@@ -232,11 +232,11 @@ void ApiWalkEnd::Summary(char *out, size_t size, const char *complete, long long
 {
     char skipped[64] = "";
     if (tooLong == 1)
-        Api_Format(skipped, sizeof skipped, "1 path was too long and was skipped\r\n");
+        KorvFormat(skipped, sizeof skipped, "1 path was too long and was skipped\r\n");
     else if (tooLong > 1)
-        Api_Format(skipped, sizeof skipped, "%i paths were too long and were skipped\r\n", tooLong);
+        KorvFormat(skipped, sizeof skipped, "%i paths were too long and were skipped\r\n", tooLong);
     if (cancelled)
-        Api_Format(out, size, "Cancelled after %I64i files\r\n%s", files, skipped);
+        KorvFormat(out, size, "Cancelled after %I64i files\r\n%s", files, skipped);
     else
-        Api_Format(out, size, "%s%s", complete, skipped);
+        KorvFormat(out, size, "%s%s", complete, skipped);
 }

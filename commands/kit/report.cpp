@@ -70,16 +70,16 @@ void ApiReport::Progress(unsigned __int64 done, unsigned __int64 total)
 void ApiReport::ShowStatus()
 {
     if (statusPending && statusFormat) {
-        Api_Format(status, sizeof status, statusFormat, statusFirst, statusSecond);
+        KorvFormat(status, sizeof status, statusFormat, statusFirst, statusSecond);
         statusFormat = NULL;
     }
     if (statusPending && counted) {
         char shown[sizeof status + 64];
         if (filesTotal > 0)
-            Api_Format(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone,
+            KorvFormat(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone,
                        filesTotal, status);
         else
-            Api_Format(shown, sizeof shown, "%I64u files done\r\n%s", filesDone, status);
+            KorvFormat(shown, sizeof shown, "%I64u files done\r\n%s", filesDone, status);
         UtilsCancelBoxText(cancelBox, shown);
     } else if (statusPending) {
         UtilsCancelBoxText(cancelBox, status);

@@ -41,15 +41,4 @@ void ShowInformation(const char *format, ...) __attribute__((format(printf, 1, 2
 int AskOkCancel(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int AskYesNo(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-/* Bounded formatting into out (always terminated, cut when too long). */
-static inline void Api_Format(char *out, size_t size, const char *format, ...)
-    __attribute__((format(printf, 3, 4)));
-static inline void Api_Format(char *out, size_t size, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    KorvFormatV(out, size, format, args);
-    va_end(args);
-}
-
 #endif
