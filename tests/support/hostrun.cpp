@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
@@ -43,7 +44,12 @@ HostRun::HostRun(const char *basic)
     std::string build = BuildDir();
     for (const auto &f : hostFiles) {
         const char *from = lstrcmpiA(f.to, "korvapi.dll") == 0 ? basic : f.from;
-        CopyFileA((build + "\\" + from).c_str(), (dir + "\\" + f.to).c_str(), FALSE);
+        /* A run of the same test again finds the hook library still
+         * mapped by other programs, in use and unchanged. */
+        std::string to = dir + "\\" + f.to;
+        if (!CopyFileA((build + "\\" + from).c_str(), to.c_str(), FALSE) &&
+            GetFileAttributesA(to.c_str()) == INVALID_FILE_ATTRIBUTES)
+            ADD_FAILURE() << "cannot copy " << from << " into " << dir << ": error " << GetLastError();
     }
 }
 
@@ -79,14 +85,26 @@ bool HostRun::Start(const std::string &settings, const std::string &directory)
     }
     window = NULL;
     WriteSettings(settings);
-    if (!StartProgram(dir + "\\korvex.exe", directory.empty() ? dir : directory, &process))
+    /* A host that is still there (an earlier test's, on its way out) would
+     * take this start for a second one, which only shows the first. */
+    if (!WaitUntil([] { return FindWindowA("KorvexMainClass", NULL) == NULL; }, 5000)) {
+        fprintf(stderr, "an earlier host's window is still there\n");
         return false;
+    }
+    if (!StartProgram(dir + "\\korvex.exe", directory.empty() ? dir : directory, &process)) {
+        fprintf(stderr, "korvex.exe in %s did not start: error %lu\n", dir.c_str(), GetLastError());
+        return false;
+    }
     WaitUntil([&] {
         window = FindWindowA("KorvexMainClass", NULL);
         return window != NULL || !Running();
     });
-    if (window == NULL)
+    if (window == NULL) {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        fprintf(stderr, "the host's window did not come up (exit code %lu)\n", code);
         return false;
+    }
     thread = GetWindowThreadProcessId(window, NULL);
     /* The window is there; the start-up ends with the libraries loaded. */
     WaitForInputIdle(process.hProcess, kTimeout);
