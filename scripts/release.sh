@@ -21,16 +21,21 @@ out=$(realpath -m "${1:-$KORV_BUILD/korvex-1.4.zip}")
 korv_install zip unzip
 [ "$build" = 1 ] && korv_build
 
-binaries=(korvex.exe korvhook.dll korvutil.dll korvapi.dll korvcalc.dll korvproc.dll
-          korvodbc.dll korvlpr.dll korvgrep.dll korvinet.dll korvrec.dll korvnet.dll korvrun.exe)
+# The shipped binaries are the product's targets, each an .exe or a .dll.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-for binary in "${binaries[@]}"; do
-    if [ ! -f "$KORV_BUILD/bin/$binary" ]; then
-        echo "$KORV_BUILD/bin/$binary is missing: build first" >&2
+binaries=()
+for target in "${KORV_PRODUCT_TARGETS[@]}"; do
+    binary=
+    for file in "$target.exe" "$target.dll"; do
+        [ -f "$KORV_BUILD/bin/$file" ] && binary=$file
+    done
+    if [ -z "$binary" ]; then
+        echo "$KORV_BUILD/bin/$target.exe or .dll is missing: build first" >&2
         exit 1
     fi
     cp "$KORV_BUILD/bin/$binary" "$stage/"
+    binaries+=("$binary")
 done
 sed 's/\r*$/\r/' "$KORV_ROOT/docs/KORVEX.TXT" >"$stage/KORVEX.TXT"
 sed 's/\r*$/\r/' "$KORV_ROOT/docs/Korvex.Ini" >"$stage/Korvex.Ini"
