@@ -18,7 +18,7 @@ trap cleanup EXIT
 korv_start_xvfb
 template=$KORV_BUILD/wine-template
 [ -f "$template/system.reg" ] || korv_make_prefix "$template"
-cp -a "$template" "$work/prefix"
+korv_copy_prefix "$template" "$work/prefix"
 export WINEPREFIX=$work/prefix
 wine "$bin/korvidle.exe" >/dev/null 2>&1 &
 wine "$bin/bench_trivial.exe"   # the server is up before timing starts

@@ -88,6 +88,16 @@ korv_make_prefix() {
     WINEPREFIX=$prefix wineserver -w
 }
 
+# Copies a prefix.  The system's own libraries (half a gigabyte, which Wine
+# only ever reads) are hard links to the source's, so that the copies a run
+# makes do not fill a small disk.
+korv_copy_prefix() {
+    local from=$1 to=$2
+    mkdir -p "$to"
+    tar -C "$from" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$to" -xf -
+    cp -al "$from/drive_c/windows/system32" "$to/drive_c/windows/system32"
+}
+
 # The font packages that much desktop software brings along: Ghostscript's
 # URW base fonts (with ImageMagick), DejaVu's extra faces and Liberation.
 # Which of them a machine has changes the faces Wine picks for "Courier" or

@@ -41,7 +41,7 @@ if [ ! -f "$template/system.reg" ]; then
     rm -rf "$template"
     korv_make_prefix "$template"
 fi
-cp -a "$template" "$run/prefix"
+korv_copy_prefix "$template" "$run/prefix"
 export WINEPREFIX=$run/prefix
 
 # One idle Wine program keeps the prefix's server alive for the whole run,

@@ -29,7 +29,7 @@ fi
 
 prefix=$work/prefix
 if [ -f "$build/wine-template/system.reg" ]; then
-    cp -a "$build/wine-template" "$prefix"
+    korv_copy_prefix "$build/wine-template" "$prefix"
 else
     korv_make_prefix "$prefix"
 fi
@@ -40,4 +40,5 @@ unzip -q "$work/korvex.zip" -d "$windows"
 status=0
 wine "$build/bin/release_tests.exe" || status=$?
 wineserver -k >/dev/null 2>&1 || true
+rm -rf "$prefix"
 exit $status

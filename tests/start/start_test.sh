@@ -25,6 +25,8 @@ start=
 cleanup() {
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
     [ -n "$start" ] && kill "$start" 2>/dev/null || true
+    # The fresh prefix is half a gigabyte; the log stays.
+    rm -rf "$prefix"
 }
 trap cleanup EXIT
 
@@ -75,6 +77,18 @@ cmp -s <(sed 's/\r*$/\r/' "$root/docs/Korvex.Ini") "$prefix/drive_c/windows/Korv
     fail "the prefix's Korvex.Ini is not the sample"
 
 export display
+# The virtual display's server is the Xvfb process that start.sh started:
+# once it has gone, the display's number may be another program's.
+xvfb=
+for proc in /proc/[0-9]*; do
+    [ "$(cat "$proc/comm" 2>/dev/null)" = Xvfb ] || continue
+    parent=${proc#/proc/}
+    while [ -n "$parent" ] && [ "$parent" -gt 1 ] && [ "$parent" != "$start" ]; do
+        parent=$(awk '{print $4}' "/proc/$parent/stat" 2>/dev/null)
+    done
+    [ "$parent" = "$start" ] && xvfb=${proc#/proc/}
+done
+[ -n "$xvfb" ] || fail "start.sh started no Xvfb for the virtual display $display"
 visible() { DISPLAY=$display xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 export -f visible
 within 60 "visible Notepad" || fail "no Notepad on $display"
@@ -90,7 +104,7 @@ within 20 "$hotkey && sleep 1 && visible '^Korvex$'" || fail "the hot key did no
 DISPLAY=$display xdotool type exit
 DISPLAY=$display xdotool key Return
 ended || fail "start.sh ended with status $? after exit"
-DISPLAY=$display xdpyinfo >/dev/null 2>&1 && fail "the virtual display $display outlived start.sh"
+kill -0 "$xvfb" 2>/dev/null && fail "the virtual display $display outlived start.sh"
 
 # Settings that are there already stay as they are.
 settings=$prefix/drive_c/windows/Korvex.Ini

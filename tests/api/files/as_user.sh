@@ -5,16 +5,19 @@
 # it owned by the user, and in it the folder C:\korvlocked with keep.txt,
 # owned by root: the user may read it but not change it.
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/common.sh"
 user=${KORV_USER:?KORV_USER is not set: run the tests through scripts/test.sh}
 prefix=$(dirname "$WINEPREFIX")/user-prefix
 (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
         rm -rf "$prefix"
-        cp -a "$WINEPREFIX" "$prefix"
+        korv_copy_prefix "$WINEPREFIX" "$prefix"
         # Debian's Wine names the running server's folder in the prefix.
         rm -rf "$prefix/drive_c/korvtest" "$prefix/wineserver"
-        chown -R "$user" "$prefix"
+        # The system's libraries are links to the run's own, which the
+        # user only reads: they keep their owner.
+        find "$prefix" \( -type f -links +1 \) -o -exec chown -h "$user" {} +
         mkdir -p "$prefix/drive_c/korvlocked"
         printf 'keep' >"$prefix/drive_c/korvlocked/keep.txt"
         chown -R root:root "$prefix/drive_c/korvlocked"
