@@ -70,13 +70,12 @@ TEST_P(HostHotKeyRearm, SessionChangeRegistersTheKeyAgain)
         << "the host did not take the key on its own";
     UnregisterHotKey(NULL, 8);
 
-    PostMessageA(host.window, c.msg, c.event, 0);
-    EXPECT_TRUE(WaitUntil([&] {
-        if (!RegisterHotKey(NULL, 8, MOD_CONTROL | MOD_ALT, VK_SPACE))
-            return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
-        UnregisterHotKey(NULL, 8);
-        return false;
-    })) << "the host holds the key again";
+    /* Sent, not posted: once it returns the host has registered again, and
+     * the look below cannot hold the key just when the host tries. */
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(host.window, c.msg, c.event, 0, SMTO_NORMAL, kTimeout, &answer));
+    EXPECT_FALSE(RegisterHotKey(NULL, 8, MOD_CONTROL | MOD_ALT, VK_SPACE)) << "the host holds the key again";
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_HOTKEY_ALREADY_REGISTERED);
     KeyTarget target;
     ASSERT_TRUE(NoWindowActive(target));
     ASSERT_TRUE(target.Press("ctrl+alt+space"));
