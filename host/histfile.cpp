@@ -173,7 +173,8 @@ std::string History_Format(const std::vector<std::string> &lines)
 {
     std::string text;
     for (const auto &line : lines)
-        if (!line.empty() && line.find_first_of("\r\n") == std::string::npos)
+        if (!line.empty() && line.size() <= KORV_TYPED_MAX
+            && line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos)
             text += line + "\r\n";
     return text;
 }

@@ -42,7 +42,9 @@ int History_HoldsMask(const char *typed, const char *expansion);
 int History_Parse(const char *data, size_t size, std::vector<std::string> *lines);
 
 /* The file's text for the lines: each followed by CR LF.  A line that
- * cannot be kept as one (empty, or holding a line break) is left out. */
+ * the reader would not take back (empty, holding a line break or a NUL,
+ * or longer than 511 characters, as a line of many short passwords is
+ * once each is masked) is left out, so that it cannot cost the rest. */
 std::string History_Format(const std::vector<std::string> &lines);
 
 #endif

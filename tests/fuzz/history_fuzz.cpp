@@ -1,9 +1,8 @@
 /*
  * The host's history file under libFuzzer: the reader over any bytes, the
  * writer over what it read, and the masking of a typed line.  What the
- * reader accepts it gives back whole through the writer; a masked line
- * never grows past the command box's 511 characters by more than the
- * masks it holds.
+ * reader accepts it gives back whole through the writer; what the writer
+ * writes of a masked line the reader takes back.
  */
 #include <stdlib.h>
 #include <string>
@@ -27,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!History_Parse(text.data(), text.size(), &again) || again != lines)
             abort();
     }
+    /* A masked line is kept whole or not at all: never a file that the
+     * reader refuses, which would lose every other line with it. */
     std::string masked = History_Mask(typed.c_str(), expansion.c_str());
-    if (masked.size() > typed.size() + 31 * sizeof HISTORY_MASK)
+    std::string text = History_Format({ masked });
+    std::vector<std::string> kept;
+    if (!History_Parse(text.data(), text.size(), &kept) || (!kept.empty() && kept[0] != masked))
         abort();
     return 0;
 }

@@ -64,6 +64,17 @@ TEST(HistoryFile, FormatsAndParsesBack)
 
     /* A line that cannot be one line is left out of the file. */
     EXPECT_EQ(History_Format({ "a", "", "b\r\nc", "d" }), "a\r\nd\r\n");
+
+    /* So is one that its masks have made longer than the reader takes:
+     * urlget with many one-letter words past its password. */
+    std::string typed = "urlget http://h/x o.txt me";
+    while (typed.size() < 505)
+        typed += " p";
+    std::string masked = History_Mask(typed.c_str(), "urlget");
+    ASSERT_GT(masked.size(), 511u);
+    text = History_Format({ "dir a", masked, "dir b" });
+    ASSERT_EQ(History_Parse(text.data(), text.size(), &back), 1) << "the other lines are kept";
+    EXPECT_EQ(back, std::vector<std::string>({ "dir a", "dir b" }));
 }
 
 TEST(HistoryFile, RefusesWhatNoHistoryHolds)
