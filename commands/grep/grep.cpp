@@ -188,6 +188,10 @@ KORV_COMMAND(Grep)
         ShowMessage("Command grep: Not enough memory to start the search.");
         return 1;
     }
+    /* The heading is the feed's first piece, so that it goes into the box
+     * with the first of the listing (one addition costs the box about as
+     * much as two). */
+    ApiBoxText(*run.feed).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
     run.target = name;
     HANDLE search = UtilsCreateThread(NULL, 0, Grep_Search, &run, 0, NULL);
     if (search == NULL) {
@@ -200,7 +204,6 @@ KORV_COMMAND(Grep)
         return 1;
     }
     run.feed->Start(run.box);
-    ApiBoxText(run.feed->writer).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
     if (!run.progress.Open(run.box, "grep")) {
         Grep_EndSearch(run, search, false);
         run.feed.reset();
