@@ -188,9 +188,9 @@ KORV_COMMAND(Grep)
         ShowMessage("Command grep: Not enough memory to start the search.");
         return 1;
     }
-    /* The heading is the feed's first piece, so that it goes into the box
-     * with the first of the listing (one addition costs the box about as
-     * much as two). */
+    /* The heading is the feed's first piece, so that it goes into the
+     * empty box in one addition with the first of the listing (the box's
+     * quick fill of an empty control, which a heading alone would take). */
     ApiBoxText(*run.feed).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
     run.target = name;
     HANDLE search = UtilsCreateThread(NULL, 0, Grep_Search, &run, 0, NULL);
