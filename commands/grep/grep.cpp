@@ -2,9 +2,13 @@
  * Grep: lists the lines that match a regular expression in one file, the
  * files matching a wild card or the files of a directory, and with -d in
  * those of every subdirectory too (each directory's subdirectories before
- * its own files).  The display box fills as the search goes; the cancel box
- * stops it after the file or subdirectory in progress.
+ * its own files).  The search runs on a thread of its own from before the
+ * windows are made (making them takes about as long as reading 200 MB);
+ * the command's thread makes them and serves them, and the listing comes
+ * into the display box through a feed at the box writer's pace.  The
+ * cancel box stops the search after the file or subdirectory in progress.
  */
+#include <memory>
 #include <string.h>
 #include "grepint.h"
 #include "grepscan.h"
@@ -14,7 +18,10 @@
 struct GrepRun : ApiFileWalk {
     HWND box = NULL;
     ApiProgress progress;
-    ApiBoxWriter out{ NULL };   /* the listing, into the box at the writer's pace */
+    /* The listing, handed over by the searching thread. */
+    std::unique_ptr<ApiBoxFeed> feed{ new ApiBoxFeed };
+    GrepRelay relay;
+    const char *target = NULL;  /* the file name walked */
     bool ignoreCase = false;
     int files = 0;
     RegexProgram *program = NULL;
@@ -30,7 +37,8 @@ struct GrepRun : ApiFileWalk {
         RegexFree(program);
     }
     bool File(const char *path) override;
-    bool Stopped() override { return progress.Cancelled(); }
+    /* The cancel box's flag, set on the command's thread. */
+    bool Stopped() override { return __atomic_load_n(&progress.flag, __ATOMIC_ACQUIRE) != CANCEL_RUNNING; }
 };
 
 /* A line of a code page with characters of two bytes is lowered whole. */
@@ -51,7 +59,7 @@ bool GrepRun::File(const char *path)
         ShowMessage("Command grep: Cannopt open file %s", path);
         return true;
     }
-    ApiMatchList list(out, path);
+    ApiMatchList list(*feed, path);
     unsigned number;
     const char *line;
     GrepScanStart(&scan, ApiFile::Read, &file);
@@ -127,6 +135,25 @@ static bool Grep_FileName(const char *typed, char *name)
     return UtilsIsValidPath(name) != 0;
 }
 
+static DWORD WINAPI Grep_Search(LPVOID parameter)
+{
+    GrepRun *run = (GrepRun *)parameter;
+    run->relay.Use();
+    run->Walk(run->target);
+    return 0;
+}
+
+/* Waits for the search, serving the windows (and its messages) meanwhile;
+ * without the windows it is stopped first. */
+static void Grep_EndSearch(GrepRun &run, HANDLE search, bool windowsUp)
+{
+    if (!windowsUp)
+        __atomic_store_n(&run.progress.flag, CANCEL_STOPPED, __ATOMIC_RELEASE);
+    run.relay.Ready(windowsUp);
+    Api_WaitServing(search, INFINITE, run.progress.box);
+    CloseHandle(search);
+}
+
 KORV_COMMAND(Grep)
 {
     OwnedRecord command(record);
@@ -157,20 +184,37 @@ KORV_COMMAND(Grep)
         !Api_CheckNotDevice("grep", name))
         return 1;
 
-    run.box = DisplayBoxModeless(NULL, "grep", NULL, DISPLAY_BUTTON_OK, NULL);
-    if (run.box == NULL)
+    if (!run.relay.Open()) {
+        ShowMessage("Command grep: Not enough memory to start the search.");
         return 1;
-    run.out.box = run.box;
-    ApiBoxText(run.out).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
+    }
+    /* The heading is the feed's first piece, so that it goes into the
+     * empty box in one addition with the first of the listing (the box's
+     * quick fill of an empty control, which a heading alone would take). */
+    ApiBoxText(*run.feed).Add("Find text\r\n\"%s\"\r\nin file\r\n%s\r\n\r\n", pattern, name);
+    run.target = name;
+    HANDLE search = UtilsCreateThread(NULL, 0, Grep_Search, &run, 0, NULL);
+    if (search == NULL) {
+        ShowMessage("Command grep: Not enough memory to start the search.");
+        return 1;
+    }
+    run.box = DisplayBoxModeless(NULL, "grep", NULL, DISPLAY_BUTTON_OK, NULL);
+    if (run.box == NULL) {
+        Grep_EndSearch(run, search, false);
+        return 1;
+    }
+    run.feed->Start(run.box);
     if (!run.progress.Open(run.box, "grep")) {
+        Grep_EndSearch(run, search, false);
+        run.feed.reset();
         DestroyWindow(run.box);
         return 1;
     }
-    run.progress.writer = &run.out;
     run.progress.Text("Finding\r\n%s\r\n%s", pattern, name);
-
-    run.Walk(name);
-    ApiBoxText(run.out).Add("%i files searched\r\n", run.files);
+    Grep_EndSearch(run, search, true);
+    /* The count in the same addition as the last of the listing. */
+    ApiBoxText(*run.feed).Add("%i files searched\r\n", run.files);
+    run.feed.reset();
     run.progress.Finish(run.box);
     return 0;
 }

@@ -120,38 +120,56 @@ static void CALLBACK BoxFeed_Tick(HWND, UINT, UINT_PTR id, DWORD)
     ((ApiBoxFeed *)id)->Take();
 }
 
-/* The timer's number is the feed itself, which is how its procedure finds it. */
-ApiBoxFeed::ApiBoxFeed(HWND displayBox) : writer(displayBox)
+ApiBoxFeed::ApiBoxFeed(HWND displayBox) : writer(NULL)
 {
     InitializeCriticalSection(&lock);
+    if (displayBox)
+        Start(displayBox);
+}
+
+/* The timer's number is the feed itself, which is how its procedure finds it. */
+void ApiBoxFeed::Start(HWND displayBox)
+{
+    writer.box = displayBox;
     SetTimer(displayBox, (UINT_PTR)this, BOX_BATCH_MS, BoxFeed_Tick);
 }
 
 ApiBoxFeed::~ApiBoxFeed()
 {
-    KillTimer(writer.box, (UINT_PTR)this);
-    Take();
+    if (writer.box) {
+        KillTimer(writer.box, (UINT_PTR)this);
+        Take();
+    }
     DeleteCriticalSection(&lock);
 }
 
 void ApiBoxFeed::Add(const std::string &text)
 {
+    if (text.empty())
+        return;
     EnterCriticalSection(&lock);
     handed += text;
+    handedEnds.push_back(handed.size());
     LeaveCriticalSection(&lock);
 }
 
 void ApiBoxFeed::Take()
 {
-    std::string piece;
+    std::string pieces;
+    std::vector<size_t> ends;
     EnterCriticalSection(&lock);
-    piece.swap(handed);
+    pieces.swap(handed);
+    ends.swap(handedEnds);
     LeaveCriticalSection(&lock);
-    writer.Add(piece);
+    size_t at = 0;
+    for (size_t end : ends) {
+        writer.Add(pieces.substr(at, end - at));
+        at = end;
+    }
     writer.Flush();
 }
 
-bool Api_WaitServing(HANDLE worker, DWORD timeout)
+bool Api_WaitServing(HANDLE worker, DWORD timeout, HWND dialog)
 {
     DWORD start = GetTickCount();
     bool quit = false, signalled = false;
@@ -169,7 +187,8 @@ bool Api_WaitServing(HANDLE worker, DWORD timeout)
             if (msg.message == WM_QUIT) {
                 quit = true;
                 code = msg.wParam;
-            } else if (!DisplayBoxTranslateAccelerator(&msg)) {
+            } else if ((dialog == NULL || !IsDialogMessageA(dialog, &msg)) &&
+                       !DisplayBoxTranslateAccelerator(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
@@ -194,7 +213,9 @@ void ApiBoxText::Flush()
 {
     if (text.empty())
         return;
-    if (writer)
+    if (feed)
+        feed->Add(text);
+    else if (writer)
         writer->Add(text);
     else
         Box_AddPiece(box, text);

@@ -74,16 +74,22 @@ struct ApiBoxWriter {
  * box's loop (DisplayBoxWait, which passes WM_QUIT on).  The worker never
  * touches the box: an addition from another thread costs several
  * cross-thread messages under Wine.  Made and destroyed on the box's
- * thread; the worker must have stopped adding before it is destroyed. */
+ * thread; the worker must have stopped adding before it is destroyed.
+ * Made without a box, it holds what the worker hands over until Start
+ * names the box (a worker may begin while the box is being made). */
 struct ApiBoxFeed {
     ApiBoxWriter writer;
     CRITICAL_SECTION lock;
     std::string handed;             /* from the worker, not yet taken */
-    explicit ApiBoxFeed(HWND displayBox);
+    std::vector<size_t> handedEnds; /* where each piece of it ends */
+    explicit ApiBoxFeed(HWND displayBox = NULL);
     ~ApiBoxFeed();
     ApiBoxFeed(const ApiBoxFeed &) = delete;
     ApiBoxFeed &operator=(const ApiBoxFeed &) = delete;
-    /* From the worker: text for the box, in order. */
+    /* The box, for a feed made without one; its timer starts. */
+    void Start(HWND displayBox);
+    /* From the worker: one piece of text for the box, in order (near the
+     * box's limit each piece goes in as it would have alone). */
     void Add(const std::string &text);
     /* On the box's thread: what was handed over into the box. */
     void Take();
@@ -91,27 +97,30 @@ struct ApiBoxFeed {
 
 /* Waits until the worker's handle is signalled or timeout milliseconds
  * have passed, serving the calling thread's windows meanwhile (a display
- * box's keys included).  A WM_QUIT met there is posted again when the wait
+ * box's keys included, and the keys of the dialog, such as a cancel box,
+ * when one is given).  A WM_QUIT met there is posted again when the wait
  * ends, so that the thread's own loop still ends.  True when the handle
  * was signalled; false on the time-out or when the wait failed. */
-bool Api_WaitServing(HANDLE worker, DWORD timeout);
+bool Api_WaitServing(HANDLE worker, DWORD timeout, HWND dialog = NULL);
 
 /* Text gathered in one piece (the lines of one file or one pair), then
- * handed to a box writer, or added to the box at once when made for the
- * box itself. */
+ * handed to a box writer or a worker's feed, or added to the box at once
+ * when made for the box itself. */
 struct ApiBoxText {
     HWND box;
     ApiBoxWriter *writer;
+    ApiBoxFeed *feed = NULL;
     std::string text;
     explicit ApiBoxText(HWND displayBox) : box(displayBox), writer(NULL) {}
     explicit ApiBoxText(ApiBoxWriter &boxWriter) : box(boxWriter.box), writer(&boxWriter) {}
+    explicit ApiBoxText(ApiBoxFeed &boxFeed) : box(NULL), writer(NULL), feed(&boxFeed) {}
     ~ApiBoxText() { Flush(); }
     ApiBoxText(const ApiBoxText &) = delete;
     ApiBoxText &operator=(const ApiBoxText &) = delete;
     /* Formatted text of up to 1023 characters. */
     void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    /* To the writer, or into the box; when the box cannot take it all,
-     * line by line as long as it takes them. */
+    /* To the feed or the writer, or into the box; when the box cannot
+     * take it all, line by line as long as it takes them. */
     void Flush();
 };
 
@@ -124,6 +133,7 @@ struct ApiMatchList {
     int count = 0;
     ApiMatchList(HWND box, const char *file) : out(box), path(file) {}
     ApiMatchList(ApiBoxWriter &writer, const char *file) : out(writer), path(file) {}
+    ApiMatchList(ApiBoxFeed &feed, const char *file) : out(feed), path(file) {}
     ~ApiMatchList() { if (count > 0) out.Add("\r\n"); }
     /* Lists one line; false when the file is to be read no further. */
     bool Add(unsigned number, const char *text, size_t length);

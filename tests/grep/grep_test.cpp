@@ -4,6 +4,7 @@
  * system's own, captioned "Korvex grep").
  */
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -197,6 +198,63 @@ TEST(GrepCommand, SixtyFourMatchesAFileLinesCutAt128AndCaseIgnoredOnACopy)
     text = Grep("grep -i MaTcH " + wide + "\\w.txt").Text();
     EXPECT_EQ(text, Grep_Heading("match", wide + "\\w.txt") + wide + "\\w.txt\r\nLine 2: " + line.substr(0, 128) +
                         "\r\n\r\n1 files searched\r\n");
+}
+
+/* The listing comes from the searching thread in batches: near the box's
+ * limit each file's lines must still go in as they would have alone (whole,
+ * else line by line as long as the box takes them), so that a short
+ * listing after one that no longer fitted still goes in. */
+TEST(GrepCommand, NearTheBoxsLimitEachFileGoesInAsItWouldHaveAlone)
+{
+    std::string dir = FreshDir("grep_limit");
+    std::string longLine = "hit " + std::string(130, 'x');
+    std::string many;
+    for (int i = 0; i < 70; i++)
+        many += longLine + "\r\n";
+    for (int i = 0; i < 60; i++)
+        WriteFileText(dir + "\\f" + std::to_string(100 + i) + ".txt", i % 2 ? "hit\r\n" : many);
+    std::string pattern = dir + "\\*.txt";
+
+    std::string box;
+    auto add = [&box](const std::string &text) {
+        if (box.size() + text.size() > DISPLAY_TEXT_LIMIT)
+            return false;
+        box += text;
+        return true;
+    };
+    auto piece = [&add](const std::string &text) {
+        if (add(text))
+            return;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find("\r\n", at) + 2;     /* every line here ends in CR LF */
+            if (!add(text.substr(at, end - at)))
+                return;
+            at = end;
+        }
+    };
+    piece(Grep_Heading("hit", pattern));
+    WIN32_FIND_DATAA find;
+    HANDLE handle = FindFirstFileA(pattern.c_str(), &find);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    do {
+        std::string listing = dir + "\\" + find.cFileName + "\r\n";
+        if (find.nFileSizeLow > 10) {
+            for (int line = 1; line <= 64; line++)
+                listing += "Line " + std::to_string(line) + ": " + longLine.substr(0, 128) + "\r\n";
+            listing += "Stopping after 64 matches\r\n";
+        } else {
+            listing += "Line 1: hit\r\n";
+        }
+        piece(listing + "\r\n");
+    } while (FindNextFileA(handle, &find));
+    FindClose(handle);
+    piece("60 files searched\r\n");
+    ASSERT_GT(box.size(), DISPLAY_TEXT_LIMIT - 200) << "the box is to fill";
+
+    std::string text = Grep("grep hit " + pattern).Text();
+    EXPECT_EQ(text.size(), box.size());
+    EXPECT_TRUE(text == box) << "differs from the box filled piece by piece at "
+                             << std::mismatch(text.begin(), text.end(), box.begin()).first - text.begin();
 }
 
 TEST(GrepCommand, APatternStartingWithAnEscapedDashAndAWholeLinePattern)
