@@ -2,7 +2,8 @@
  * bench_display addtext|bufset LINES: fills a visible display box with
  * LINES lines of 65 characters (63 and CR LF), either by one
  * DisplayBoxAddText per line or by DisplayBufAddText per line and one
- * DisplayBufSetText, and prints the milliseconds the fill took.
+ * DisplayBufSetText, and prints the milliseconds until the box, enabled as
+ * a command enables it once its text is in, has drawn it.
  * bench_display listing: the report dir -d shows for 50,000 files, line by
  * line into a display buffer and then into the box, as dir -d does; prints
  * the milliseconds until the box has drawn it.
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
         if (buf == NULL || !DisplayBufSetText(box, buf, 1))
             return 1;
     }
+    DisplayBoxModelessEnable(box);
+    UpdateWindow(box);
     double elapsed = Now() - start;
     LRESULT length = SendMessageA(GetDlgItem(box, 200), WM_GETTEXTLENGTH, 0, 0);
     DestroyWindow(box);
