@@ -23,10 +23,12 @@ static_assert(DISPLAY_LIMIT == DISPLAY_TEXT_LIMIT, "one text limit for boxes and
 
 UINT displayFindMessage;
 
-/* Module-wide on purpose, one per process: the layout units, the table and
+/* Module-wide on purpose, one per process: the layout units, the table,
  * the place of the next box, which every box of every thread in the process
- * shares.  Not locked: boxes only store whole rectangles, and two threads
- * racing through the first initialisation register the same class twice.
+ * shares, and the rich-edit control's own procedure, which every box's text
+ * control passes its messages on to.  Not locked: boxes only store whole
+ * rectangles and the one procedure, and two threads racing through the
+ * first initialisation register the same class twice.
  *
  * The layout lock is the exception.  Wine's text layout keeps one list of
  * font caches for the whole process, and two threads that lay out text in a
@@ -43,8 +45,36 @@ static struct {
     int unitX, unitY, frameWidth, frameHeight;
     DisplayRect next;
     LONG open;          /* boxes of this process now open */
+    WNDPROC textProc;   /* the rich-edit class's procedure */
     SRWLOCK layout;
-} display = { false, NULL, 0, 0, 0, 0, {}, 0, SRWLOCK_INIT };
+} display = { false, NULL, 0, 0, 0, 0, {}, 0, NULL, SRWLOCK_INIT };
+
+/* Added text goes into a box's control in batches rather than one call at
+ * a time.  Under Wine each addition cost the control about 1.4 ms whatever
+ * its size (measured per line of 65 characters: drawing off and on again
+ * 0.7 ms, EM_REPLACESEL 0.27 ms, the selection 0.08 ms), so 4,000 lines
+ * added one by one took 60 times as long as the same text in one piece;
+ * with drawing kept off over the whole run, EM_REPLACESEL alone still made
+ * it ten times as long.  Text that waits goes in once DISPLAY_PUT_MS have
+ * passed since the last text went in, or DISPLAY_PUT_BYTES wait, from a
+ * timer of the box when its thread serves its messages, and before
+ * anything reads or changes the box: its own procedure, every export that
+ * takes the box, and every message that reads or changes the control's
+ * text, selection or view, whichever thread or process sends it.  The
+ * first text of a box goes in at once, so that a long text that arrives in
+ * one piece still sets the scroll bars from its sample. */
+#define DISPLAY_PUT_MS    50
+#define DISPLAY_PUT_BYTES 65536u
+#define DISPLAY_PUT_TIMER 1
+
+/* What a WM_COPYDATA to a box asks of it.  The box's text changes on the
+ * box's own thread only, whichever thread calls the export, so that the
+ * text that waits is the box thread's alone. */
+enum {
+    DISPLAY_DATA_ADD = 0x4B584401,  /* the text at the end (DisplayBoxAddText) */
+    DISPLAY_DATA_REPLACE,           /* the text as the whole text */
+    DISPLAY_DATA_PUT,               /* what waits, into the control now */
+};
 
 /* Holds the layout lock for as long as it lives. */
 struct DisplayLayoutTurn {
@@ -240,6 +270,203 @@ static void DisplayBox_CaretToEnd(HWND text, LONG end)
     }
 }
 
+/* The characters the control counts for a text of length bytes (one
+ * character may take two bytes in some code pages). */
+static size_t DisplayBox_Units(const char *text, size_t length)
+{
+    if (length == 0)
+        return 0;
+    int units = MultiByteToWideChar(CP_ACP, 0, text, (int)length, NULL, 0);
+    return units > 0 ? (size_t)units : length;
+}
+
+/* The characters the control holds, asked of the control itself rather
+ * than through the box's procedure for it, which would put in what waits. */
+static size_t DisplayBox_Held(HWND control)
+{
+    return (size_t)CallWindowProcA(display.textProc, control, WM_GETTEXTLENGTH, 0, 0);
+}
+
+/* Puts text at the end of the control, and the caret at caret, so that the
+ * view shows the start of the last addition. */
+static void DisplayBox_PutText(DisplayBoxData *data, const char *text, size_t length, LONG caret)
+{
+    HWND control = data->text;
+    LONG end = (LONG)DisplayBox_Held(control);
+    data->putting = true;
+    {
+        DisplayLayoutTurn turn;
+        DisplayBox_Drawing(control, false);
+        if (end == 0 && DisplayBox_SetScrollBarsFor(control, text, length)) {
+            SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
+        } else {
+            DisplayBox_CaretToEnd(control, end);
+            SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
+        }
+        DisplayBox_Caret(control, caret);
+        DisplayBox_Drawing(control, true);
+    }
+    data->putting = false;
+    data->lastPut = GetTickCount();
+}
+
+/* On the box's own thread: the text that waits, if any, into the control. */
+static void DisplayBox_PutPending(HWND box)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data == NULL || data->putting || !data->pending.waiting)
+        return;
+    DisplayPending &p = data->pending;
+    if (p.timer)
+        KillTimer(box, DISPLAY_PUT_TIMER);
+    /* The storage is taken out while its text goes in, so that nothing
+     * added meanwhile can move it. */
+    DisplayPending taken = p;
+    p = DisplayPending();
+    DisplayBox_PutText(data, taken.text ? taken.text : "", taken.length, taken.caret);
+    if (p.text == NULL && taken.text) {
+        p.text = taken.text;
+        p.capacity = taken.capacity;
+        p.text[0] = '\0';
+    } else if (taken.text) {
+        HeapFree(GetProcessHeap(), 0, taken.text);
+    }
+}
+
+/* Appends a text to what waits; false when there is no memory for it. */
+static bool DisplayBox_Pend(DisplayPending *p, const char *text, size_t length)
+{
+    if (p->length + length >= p->capacity) {
+        size_t capacity = p->length + length + 1;
+        if (capacity < DISPLAY_PUT_BYTES)
+            capacity = DISPLAY_PUT_BYTES;
+        HANDLE heap = GetProcessHeap();
+        char *grown = (char *)(p->text ? HeapReAlloc(heap, 0, p->text, capacity) : HeapAlloc(heap, 0, capacity));
+        if (grown == NULL)
+            return false;
+        p->text = grown;
+        p->capacity = capacity;
+    }
+    memcpy(p->text + p->length, text, length);
+    p->length += length;
+    p->text[p->length] = '\0';
+    return true;
+}
+
+/* DisplayBoxAddText on the box's own thread.  The limit counts what waits
+ * as the control will count it. */
+static int DisplayBox_Add(HWND box, const char *text, size_t length)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data == NULL || !IsWindow(data->text))
+        return 0;
+    DisplayPending &p = data->pending;
+    size_t held = DisplayBox_Held(data->text) + p.units;
+    if (held + length > DISPLAY_LIMIT)
+        return 0;
+    DWORD since = GetTickCount() - data->lastPut;
+    bool due = !data->putting && (since >= DISPLAY_PUT_MS || length >= DISPLAY_PUT_BYTES);
+    if (due && !p.waiting) {
+        DisplayBox_PutText(data, text, length, (LONG)held);
+        return 1;
+    }
+    if (!DisplayBox_Pend(&p, text, length)) {
+        /* No memory to wait in: what waits goes in, then this text. */
+        if (data->putting)
+            return 0;
+        DisplayBox_PutPending(box);
+        DisplayBox_PutText(data, text, length, (LONG)held);
+        return 1;
+    }
+    p.units += DisplayBox_Units(text, length);
+    p.caret = (LONG)held;
+    p.waiting = true;
+    if (!due && !p.timer)
+        p.timer = SetTimer(box, DISPLAY_PUT_TIMER, since < DISPLAY_PUT_MS ? DISPLAY_PUT_MS - since : 1,
+                           NULL) != 0;
+    if (due || !p.timer || p.length >= DISPLAY_PUT_BYTES)
+        DisplayBox_PutPending(box);
+    return 1;
+}
+
+/* DisplayBoxSetText and DisplayBufSetText on the box's own thread: the text
+ * that waits goes with the rest. */
+static int DisplayBox_OnReplace(HWND box, const char *text, size_t length)
+{
+    DisplayBoxData *data = DisplayBox_Data(box);
+    if (data == NULL || !IsWindow(data->text) || data->putting)
+        return 0;
+    DisplayPending &p = data->pending;
+    if (p.timer)
+        KillTimer(box, DISPLAY_PUT_TIMER);
+    p.timer = p.waiting = false;
+    p.length = p.units = 0;
+    HWND control = data->text;
+    data->putting = true;
+    {
+        DisplayLayoutTurn turn;
+        DisplayBox_Drawing(control, false);
+        DisplayBox_SetScrollBarsFor(control, text, length);
+        SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
+        DisplayBox_Caret(control, 0);
+        DisplayBox_Drawing(control, true);
+    }
+    data->putting = false;
+    data->lastPut = GetTickCount();
+    return 1;
+}
+
+static LRESULT DisplayBox_OnCopyData(HWND box, const COPYDATASTRUCT *request)
+{
+    const char *text = (const char *)request->lpData;
+    const char *end = request->cbData > 0 ? (const char *)memchr(text, '\0', request->cbData) : NULL;
+    switch (request->dwData) {
+    case DISPLAY_DATA_ADD:
+        return end ? DisplayBox_Add(box, text, (size_t)(end - text)) : 0;
+    case DISPLAY_DATA_REPLACE:
+        return end ? DisplayBox_OnReplace(box, text, (size_t)(end - text)) : 0;
+    case DISPLAY_DATA_PUT:
+        DisplayBox_PutPending(box);
+        return 1;
+    }
+    return 0;
+}
+
+/* Hands a request and its text to the box's own thread (a plain call when
+ * that is the calling thread): the box's answer, or 0 when it is gone. */
+static LRESULT DisplayBox_Ask(HWND box, ULONG_PTR request, const char *text, size_t length)
+{
+    COPYDATASTRUCT data = { request, text ? (DWORD)length + 1 : 0, (PVOID)text };
+    return SendMessageA(box, WM_COPYDATA, 0, (LPARAM)&data);
+}
+
+static void DisplayBox_OnTimer(HWND box, UINT_PTR id)
+{
+    if (id == DISPLAY_PUT_TIMER)
+        DisplayBox_PutPending(box);
+}
+
+/* The messages through which anyone reads or changes the control's text,
+ * its selection or its view, the user too. */
+static bool DisplayBox_TouchesText(UINT msg)
+{
+    return msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH || msg == WM_SETTEXT ||
+           (msg >= EM_GETSEL && msg <= EM_GETIMESTATUS) ||       /* the edit control's */
+           (msg >= WM_USER && msg < WM_APP) ||                   /* the rich-edit control's */
+           (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || msg == WM_HSCROLL || msg == WM_VSCROLL ||
+           (msg > WM_MOUSEMOVE && msg <= WM_MOUSELAST) || (msg >= WM_CUT && msg <= WM_UNDO) ||
+           msg == WM_PRINT || msg == WM_PRINTCLIENT;
+}
+
+/* The box's procedure for its text control: what waits goes in before the
+ * control is read or changed. */
+static LRESULT CALLBACK DisplayBox_TextProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (DisplayBox_TouchesText(msg))
+        DisplayBox_PutPending(GetParent(control));
+    return CallWindowProcA(display.textProc, control, msg, wParam, lParam);
+}
+
 /* The creation parameters of a box. */
 struct DisplayBoxCreate {
     UINT buttons;
@@ -294,6 +521,9 @@ static BOOL DisplayBox_OnCreate(HWND box, const CREATESTRUCTA *create)
     if ((DWORD)SendMessageA(data->text, EM_GETLIMITTEXT, 0, 0) < DISPLAY_LIMIT)
         SendMessageA(data->text, EM_EXLIMITTEXT, 0, DISPLAY_LIMIT);
     SendMessageA(data->text, WM_SETFONT, (WPARAM)GetStockObject(ANSI_FIXED_FONT), FALSE);
+    display.textProc = (WNDPROC)GetWindowLongPtrA(data->text, GWLP_WNDPROC);
+    SetWindowLongPtrA(data->text, GWLP_WNDPROC, (LONG_PTR)DisplayBox_TextProc);
+    data->lastPut = GetTickCount() - DISPLAY_PUT_MS;    /* the first text goes in at once */
 
     UINT buttons = params->buttons & (DISPLAY_BUTTON_OK | DISPLAY_BUTTON_CANCEL);
     if (buttons == 0)
@@ -323,6 +553,8 @@ static void DisplayBox_OnNcDestroy(HWND box)
     if (data == NULL)
         return;
     SetWindowLongPtrA(box, 0, 0);
+    if (data->pending.text)
+        HeapFree(GetProcessHeap(), 0, data->pending.text);
     HeapFree(GetProcessHeap(), 0, data);
     InterlockedDecrement(&display.open);
 }
@@ -368,12 +600,14 @@ static void DisplayBox_OnExitSizeMove(HWND box)
 
 static void DisplayBox_OnSize(HWND box, int width, int height)
 {
+    DisplayBox_PutPending(box);
     DisplayBox_StorePlace(box);
     DisplayBox_Layout(box, width, height);
 }
 
 static void DisplayBox_OnSetFocus(HWND box)
 {
+    DisplayBox_PutPending(box);
     DisplayBoxData *data = DisplayBox_Data(box);
     if (data && data->text)
         SetFocus(data->text);
@@ -404,6 +638,7 @@ static void DisplayBox_Print(HWND box)
 
 static void DisplayBox_OnCommand(HWND box, int id)
 {
+    DisplayBox_PutPending(box);
     switch (id) {
     case IDM_DISPLAY_OK:     DisplayBox_Close(box, 1); break;
     case IDM_DISPLAY_CANCEL: DisplayBox_Close(box, 2); break;
@@ -416,6 +651,7 @@ static void DisplayBox_OnCommand(HWND box, int id)
 extern "C" LRESULT WINAPI DisplayBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == displayFindMessage && msg != 0) {
+        DisplayBox_PutPending(hwnd);
         DisplayBox_OnFindMessage(hwnd, (const FINDREPLACEA *)lParam);
         return 0;
     }
@@ -428,6 +664,11 @@ extern "C" LRESULT WINAPI DisplayBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     case WM_NCDESTROY:
         DisplayBox_OnNcDestroy(hwnd);
         break;
+    case WM_TIMER:
+        DisplayBox_OnTimer(hwnd, wParam);
+        return 0;
+    case WM_COPYDATA:
+        return DisplayBox_OnCopyData(hwnd, (const COPYDATASTRUCT *)lParam);
     case WM_MOVE:
         DisplayBox_StorePlace(hwnd);
         return 0;
@@ -451,6 +692,7 @@ extern "C" LRESULT WINAPI DisplayBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
+            DisplayBox_PutPending(hwnd);
             PostMessageA(hwnd, WM_COMMAND, IDM_DISPLAY_OK, 0);   /* closing counts as OK */
             return 0;
         }
@@ -576,6 +818,7 @@ extern "C" int WINAPI DisplayBoxModelessEnable(HWND box)
 {
     if (box == NULL || !IsWindow(box) || GetWindowLongPtrA(box, 0) == 0)
         return 0;
+    DisplayBox_Ask(box, DISPLAY_DATA_PUT, NULL, 0);
     DisplayBoxData *data = DisplayBox_Data(box);
     if (data->ok)
         EnableWindow(data->ok, TRUE);
@@ -588,40 +831,22 @@ extern "C" int WINAPI DisplayBoxModelessEnable(HWND box)
 
 extern "C" int WINAPI DisplayBoxAddText(HWND box, const char *text)
 {
-    HWND control = DisplayBox_TextOf(box);
-    if (control == NULL || text == NULL)
+    if (text == NULL || DisplayBox_TextOf(box) == NULL)
         return 0;
-    size_t held = (size_t)SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
     size_t length = strlen(text);
-    if (held + length > DISPLAY_LIMIT)
+    if (length > DISPLAY_LIMIT)
         return 0;
-    DisplayLayoutTurn turn;
-    DisplayBox_Drawing(control, false);
-    if (held == 0 && DisplayBox_SetScrollBarsFor(control, text, length)) {
-        SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
-    } else {
-        DisplayBox_CaretToEnd(control, (LONG)held);
-        SendMessageA(control, EM_REPLACESEL, FALSE, (LPARAM)text);
-    }
-    DisplayBox_Caret(control, (LONG)held);
-    DisplayBox_Drawing(control, true);
-    return 1;
+    return (int)DisplayBox_Ask(box, DISPLAY_DATA_ADD, text, length);
 }
 
-void DisplayBox_Replace(HWND control, const char *text)
+int DisplayBox_Replace(HWND box, const char *text)
 {
-    DisplayLayoutTurn turn;
-    DisplayBox_Drawing(control, false);
-    DisplayBox_SetScrollBarsFor(control, text, strlen(text));
-    SendMessageA(control, WM_SETTEXT, 0, (LPARAM)text);
-    DisplayBox_Caret(control, 0);
-    DisplayBox_Drawing(control, true);
+    return (int)DisplayBox_Ask(box, DISPLAY_DATA_REPLACE, text, strlen(text));
 }
 
 extern "C" int WINAPI DisplayBoxSetText(HWND box, const char *text)
 {
-    HWND control = DisplayBox_TextOf(box);
-    if (control == NULL || text == NULL)
+    if (DisplayBox_TextOf(box) == NULL || text == NULL)
         return 0;
     size_t length = strlen(text);
     if (length > DISPLAY_LIMIT)
@@ -631,9 +856,9 @@ extern "C" int WINAPI DisplayBoxSetText(HWND box, const char *text)
         return 0;
     memcpy(copy, text, length);
     copy[length] = '\0';
-    DisplayBox_Replace(control, copy);
+    int replaced = DisplayBox_Replace(box, copy);
     HeapFree(GetProcessHeap(), 0, copy);
-    return 1;
+    return replaced;
 }
 
 extern "C" int WINAPI DisplayBoxWait(HWND box)
@@ -642,6 +867,7 @@ extern "C" int WINAPI DisplayBoxWait(HWND box)
 
     if (box == NULL || !IsWindow(box))
         return 0;
+    DisplayBox_Ask(box, DISPLAY_DATA_PUT, NULL, 0);
     if (Headless_Active()) {
         DisplayBox_HandOver(box);
         return 1;

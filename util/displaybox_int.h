@@ -10,6 +10,18 @@
 #define DISPLAY_NO_MEMORY "There is not enough free memory to allocate a display window buffer."
 #define DISPLAY_EMPTY "The display box \"%s\" is empty."
 
+/* Text added to a box that has not yet gone into its control (see
+ * DisplayBoxAddText).  Only the box's own thread touches it. */
+struct DisplayPending {
+    char *text;         /* on the process heap, terminated; null until first needed */
+    size_t length;      /* characters before the terminator */
+    size_t capacity;    /* bytes allocated */
+    size_t units;       /* the characters the control will count for it */
+    bool waiting;       /* an addition waits to go in (it may be empty) */
+    bool timer;         /* the timer that puts it in runs */
+    LONG caret;         /* where the last addition starts: the caret goes there */
+};
+
 /* The window data of a box, on the process heap from its creation to its
  * destruction. */
 struct DisplayBoxData {
@@ -18,6 +30,9 @@ struct DisplayBoxData {
     HWND cancel;        /* null when the box has none */
     int *result;        /* the caller's result, or null */
     SIZE dragFrom;      /* the box's size when the user began to move or size it */
+    DisplayPending pending;
+    DWORD lastPut;      /* when text last went into the control (GetTickCount) */
+    bool putting;       /* the box is putting text in: the control's messages pass */
 };
 
 DisplayBoxData *DisplayBox_Data(HWND box);
@@ -25,8 +40,9 @@ DisplayBoxData *DisplayBox_Data(HWND box);
 /* The box's text control, or null when the box or its control is gone. */
 HWND DisplayBox_TextOf(HWND box);
 
-/* Makes text the control's whole text, with the caret at its start. */
-void DisplayBox_Replace(HWND control, const char *text);
+/* Makes text the box's whole text, with the caret at its start: 1, or 0
+ * when the box is gone. */
+int DisplayBox_Replace(HWND box, const char *text);
 
 /* The registered message of the system's Find dialog. */
 extern UINT displayFindMessage;

@@ -56,13 +56,13 @@ extern "C" int WINAPI DisplayBufAddText(DisplayBuf *buf, const char *text)
 
 extern "C" int WINAPI DisplayBufSetText(HWND box, DisplayBuf *buf, int freeBuffer)
 {
-    HWND control = DisplayBox_TextOf(box);
-    if (control == NULL || buf == NULL)
+    if (DisplayBox_TextOf(box) == NULL || buf == NULL)
         return 0;
     DisplayText t = { buf->length, buf->capacity, buf->text };
     DisplayText_Cut(&t);
     buf->length = (DWORD)t.length;
-    DisplayBox_Replace(control, buf->text);
+    if (!DisplayBox_Replace(box, buf->text))
+        return 0;
     if (freeBuffer)
         DisplayBufFree(buf);
     return 1;

@@ -70,6 +70,10 @@ for i in $(seq 4000); do echo "line $i of a quarter megabyte file for the type c
 ours=$(search_command 5 "type $search_win\\quarter.txt")
 peer=$(search_median 5 wine "$bin/bench_search.exe" onecall "$search_win\\quarter.txt")
 row "type, a 250 KB file into its box" "one DisplayBoxAddText" "$ours" "$peer" "$(search_ratio "$ours" "$peer")"
+# The least any command that shows the file takes: a box opened, the text
+# in one addition, the box enabled and drawn.
+floor=$(search_median 5 wine "$bin/bench_display.exe" opened "$search_win\\quarter.txt")
+row "type, a 250 KB file into its box" "floor: box opened, one addition" "$ours" "$floor" "$(search_ratio "$ours" "$floor")"
 
 wine "$bin/korvtalk.exe" lines 10000 > "$search_dir/lines.txt" 2>/dev/null
 ours=$(search_median 5 wine "$bin/bench_search.exe" shell "shell korvtalk lines 10000" "$search_win\\lines.txt")

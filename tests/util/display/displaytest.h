@@ -9,6 +9,7 @@
 #include <algorithm>
 #include "korvtest.h"
 #include "korvutil.h"
+#include "displaylines.h"
 
 using namespace korvtest;
 
@@ -29,12 +30,8 @@ static inline std::string Lines(size_t n)
 static inline std::string Block(size_t n, size_t width)
 {
     std::string text;
-    for (size_t i = 0; i < n; i++) {
-        std::string line = std::to_string(i) + " ";
-        while (line.size() < width)
-            line += (char)('a' + line.size() % 26);
-        text += line.substr(0, width) + "\r\n";
-    }
+    for (size_t i = 0; i < n; i++)
+        text += BlockLine(i, width);
     return text;
 }
 
@@ -79,6 +76,48 @@ struct CommandBox {
     {
         DWORD code = 99;
         EXPECT_TRUE(Join(thread, &code));
+        return code;
+    }
+};
+
+/* The peer program beside the tests, started as a process of its own. */
+struct PeerProcess {
+    PROCESS_INFORMATION process = {};
+    HWND box = NULL;
+    DWORD threadId = 0;
+
+    explicit PeerProcess(const char *argument = "")
+    {
+        char path[MAX_PATH];
+        GetModuleFileNameA(NULL, path, sizeof path);
+        strcpy(strrchr(path, '\\') + 1, "display_findpeer.exe");
+        std::string line = std::string("display_findpeer.exe ") + argument;
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        EXPECT_TRUE(CreateProcessA(path, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &start, &process));
+        box = WaitForWindow("DisplayBoxWClass", "Peer");
+        threadId = box ? GetWindowThreadProcessId(box, NULL) : 0;
+        EXPECT_EQ(threadId, process.dwThreadId);
+    }
+    ~PeerProcess()
+    {
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+            PressButton(box, "OK");
+            EXPECT_EQ(WaitForSingleObject(process.hProcess, kTimeout), WAIT_OBJECT_0);
+            /* A test that failed halfway leaves no peer behind. */
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(process.hProcess, 99);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    /* The peer's exit code once the user has closed its box with OK. */
+    DWORD CloseWithOk()
+    {
+        DWORD code = 99;
+        EXPECT_TRUE(PressButton(box, "OK"));
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, kTimeout), WAIT_OBJECT_0);
+        GetExitCodeProcess(process.hProcess, &code);
         return code;
     }
 };

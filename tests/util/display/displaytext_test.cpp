@@ -301,36 +301,6 @@ TEST(DisplayBoxFindNext, ClosingTheBoxEndsItsFind)
     CloseFindAndBox(second, again);
 }
 
-/* The peer program beside the tests, started as a process of its own. */
-struct PeerProcess {
-    PROCESS_INFORMATION process = {};
-    HWND box = NULL;
-    DWORD threadId = 0;
-
-    explicit PeerProcess(const char *argument = "")
-    {
-        char path[MAX_PATH];
-        GetModuleFileNameA(NULL, path, sizeof path);
-        strcpy(strrchr(path, '\\') + 1, "display_findpeer.exe");
-        std::string line = std::string("display_findpeer.exe ") + argument;
-        STARTUPINFOA start = {};
-        start.cb = sizeof start;
-        EXPECT_TRUE(CreateProcessA(path, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &start, &process));
-        box = WaitForWindow("DisplayBoxWClass", "Peer");
-        threadId = box ? GetWindowThreadProcessId(box, NULL) : 0;
-        EXPECT_EQ(threadId, process.dwThreadId);
-    }
-    ~PeerProcess()
-    {
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-            PressButton(box, "OK");
-            EXPECT_EQ(WaitForSingleObject(process.hProcess, kTimeout), WAIT_OBJECT_0);
-        }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-};
-
 TEST(DisplayBoxFindNext, OneFindDialogOnTheWholeDesktop)
 {
     WriteSettings("");
