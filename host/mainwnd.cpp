@@ -193,14 +193,22 @@ static void Host_OnShowRequest(HostWindow *host)
 
 /* The hot key, from the hook (WM_USER) or as the system hot key
  * (WM_HOTKEY).  Both may see the one press: the second report of it is
- * dropped.  In a program of the pass-through list the key was not meant
- * for Korvex: the host stays hidden and stands down while it is in front. */
+ * dropped.  The system's message carries the time of the press, the
+ * hook's the time the hook saw it, which is later: a report the other way
+ * is the same press only when the press came at most SAME_PRESS_MS before
+ * the sighting, never when it came after it.  In a program of the
+ * pass-through list the key was not meant for Korvex: the host stays
+ * hidden and stands down while it is in front. */
 static void Host_OnHotKey(HostWindow *host, UINT from)
 {
-    DWORD now = GetTickCount();
-    if (from != host->keyFrom && host->keyFrom != 0 && now - host->keyTime < SAME_PRESS_MS)
-        return;
-    host->keyTime = now;
+    DWORD time = (DWORD)GetMessageTime();
+    if (from != host->keyFrom && host->keyFrom != 0) {
+        DWORD press = from == WM_HOTKEY ? time : host->keyTime;
+        DWORD seen = from == WM_HOTKEY ? host->keyTime : time;
+        if (seen - press < SAME_PRESS_MS)     /* a press after it wraps round */
+            return;
+    }
+    host->keyTime = time;
     host->keyFrom = from;
     HWND front = GetForegroundWindow();
     if (HotKeyPassesThrough(front)) {

@@ -28,7 +28,7 @@ struct HostWindow {
     HWND previous;              /* the window in front when the hot key came */
     HMODULE sessions;           /* wtsapi32.dll, which tells of unlocks */
     HWND front;                 /* the window in front when the timer last looked */
-    DWORD keyTime;              /* when the hot key was last acted on */
+    DWORD keyTime;              /* the message time of the hot key last acted on */
     UINT keyFrom;               /* and which way it came: WM_USER or WM_HOTKEY */
     int ended;
 };
