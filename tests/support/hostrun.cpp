@@ -179,7 +179,9 @@ void HostRun::Enter(const std::string &line)
         if (!Visible())
             return true;
         DWORD selection = (DWORD)SendMessageA(edit, EM_GETSEL, 0, 0);
-        int length = GetWindowTextLengthA(edit);
+        /* GetWindowTextLengthA of another process's edit control gives
+         * 0 under Wine: it reads the window's own title, not the text. */
+        int length = (int)SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
         if (length > 0 && LOWORD(selection) == 0 && HIWORD(selection) == length)
             return true;
         for (HWND w : VisibleWindows(process.dwProcessId))
