@@ -10,7 +10,13 @@
  *                     front, then the median for a plain Shift press to
  *                     reach the focused window (the cost of the tool and
  *                     of X alone); both go with no delay between the
- *                     chord's keys, so that their difference is the host's
+ *                     chord's keys, so that their difference is the host's;
+ *                     last the way the key came: "system" when the host
+ *                     holds the combination as its system hot key, "hook"
+ *                     when only its hook can take it
+ *   jobs <n> <runs>   enters jobs in the host's command box runs times and
+ *                     prints the median milliseconds until its list shows
+ *                     the n running commands
  *   complete <dir> <n> completes "dir <dir>\" with Tab in the host's command
  *                     box n times (every name in the directory matches) and
  *                     prints the median milliseconds, then the median of a
@@ -126,6 +132,18 @@ static bool Host_InFront(HWND host) { return IsWindowVisible(host) && GetForegro
 static bool Host_Hidden(HWND host) { return !IsWindowVisible(host); }
 static bool Target_GotKey(HWND) { return keyDowns > 0; }
 
+/* The way the hot key reaches the host: its system hot key when the host
+ * holds the combination (so that this program cannot take it), else the
+ * hook alone. */
+static const char *Probe_KeyPath(void)
+{
+    if (RegisterHotKey(NULL, 1, MOD_CONTROL | MOD_ALT, VK_SPACE)) {
+        UnregisterHotKey(NULL, 1);
+        return "hook";
+    }
+    return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? "system" : "unknown";
+}
+
 static int Probe_Latency(int presses)
 {
     HWND host = FindWindowA("KorvexMainClass", NULL);
@@ -161,7 +179,70 @@ static int Probe_Latency(int presses)
         }
         plain.push_back(Probe_Now() - start);
     }
-    printf("%.3f %.3f\n", Probe_Median(hotKey), Probe_Median(plain));
+    printf("%.3f %.3f %s\n", Probe_Median(hotKey), Probe_Median(plain), Probe_KeyPath());
+    return 0;
+}
+
+static BOOL CALLBACK Probe_FindRichEdit(HWND child, LPARAM found)
+{
+    char name[32];
+    if (GetClassNameA(child, name, sizeof name) && _strnicmp(name, "RichEdit", 8) == 0) {
+        *(HWND *)found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* The lines that a display box of another process shows. */
+static int Probe_BoxLines(HWND box)
+{
+    HWND control = NULL;
+    EnumChildWindows(box, Probe_FindRichEdit, (LPARAM)&control);
+    if (control == NULL)
+        return 0;
+    std::string text((size_t)SendMessageA(control, WM_GETTEXTLENGTH, 0, 0) + 1, '\0');
+    text.resize((size_t)SendMessageA(control, WM_GETTEXT, text.size(), (LPARAM)&text[0]));
+    int lines = (int)std::count(text.begin(), text.end(), '\n');
+    return lines + (!text.empty() && text.back() != '\n');
+}
+
+static HWND jobsBox;
+static int jobsLines;
+
+static bool Jobs_Listed(HWND)
+{
+    jobsBox = FindWindowA(NULL, "Korvex Jobs");
+    return jobsBox != NULL && IsWindowVisible(jobsBox) && Probe_BoxLines(jobsBox) == jobsLines;
+}
+
+static bool Jobs_Closed(HWND) { return !IsWindow(jobsBox); }
+
+static int Probe_Jobs(int commands, int runs)
+{
+    HWND host = FindWindowA("KorvexMainClass", NULL);
+    HWND edit = FindWindowExA(GetDlgItem(host, 200), NULL, "Edit", NULL);
+    if (edit == NULL)
+        return 1;
+    jobsLines = commands + 1;       /* a line of headings, then one a command */
+    std::vector<double> listing;
+    for (int i = 0; i < runs; i++) {
+        PostMessageA(host, WM_USER, 0, 0);
+        if (!Probe_Wait("KorvexMainClass", true, 5000))
+            return 1;
+        SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)"jobs");
+        double start = Probe_Now();
+        PostMessageA(host, WM_COMMAND, 1, 0);
+        if (!Probe_Until(Jobs_Listed, NULL, 5000)) {
+            fprintf(stderr, "run %d: jobs did not list %d commands\n", i, commands);
+            return 1;
+        }
+        listing.push_back(Probe_Now() - start);
+        PostMessageA(jobsBox, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (!Probe_Until(Jobs_Closed, NULL, 5000))
+            return 1;
+    }
+    PostMessageA(host, WM_COMMAND, 2, 0);
+    printf("%.1f\n", Probe_Median(listing));
     return 0;
 }
 
@@ -225,6 +306,9 @@ int main(int argc, char **argv)
         return Probe_Latency(atoi(argv[2]));
     if (argc == 4 && !strcmp(argv[1], "complete"))
         return Probe_Complete(argv[2], atoi(argv[3]));
-    fprintf(stderr, "usage: bench_hostprobe ws|close <class> | enter <line> | latency <n> | complete <dir> <n>\n");
+    if (argc == 4 && !strcmp(argv[1], "jobs"))
+        return Probe_Jobs(atoi(argv[2]), atoi(argv[3]));
+    fprintf(stderr, "usage: bench_hostprobe ws|close <class> | enter <line> | latency <n> | "
+                    "complete <dir> <n> | jobs <n> <runs>\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 # The resident host: its working set against the least resident Win32
-# program (one hidden window), and the time from an X key press of the
-# hot key to the host window in front.  Sourced by bench/run.sh.
+# program (one hidden window), the time from an X key press of the hot key
+# to the host window in front, and jobs over 20 running commands.  Sourced
+# by bench/run.sh.
 host_dir=$work/host
 mkdir -p "$host_dir"
 for f in korvex.exe korvhook.dll korvutil.dll; do cp "$bin/$f" "$host_dir/"; done
@@ -33,9 +34,11 @@ row "host working set after a command, KiB (<= 1.5)" "hidden-window program" "$u
 row "host working set after a command, KiB" "the same with korvutil.dll" "$used_ws" "$util_ws" \
     "$(ratio "$used_ws" "$util_ws")"
 
-read -r hot plain < <(probe latency 50)
-row "hot key to host in front, ms median of 50 (< 50)" "plain key to a Wine window" "$hot" "$plain" \
-    "$(ratio "$hot" "$plain")"
+# The way the key came: the host's system hot key ("system"), or only
+# its hook when another program holds the combination ("hook").
+read -r hot plain path < <(probe latency 50)     # medians of 50 presses
+row "hot key ($path) to host in front, median ms (< 50)" "plain key to a Wine window" \
+    "$hot" "$plain" "$(ratio "$hot" "$plain")"
 # The host's own part: what the chord takes beyond a plain key sent alike.
 row "hot key, the host's own part, ms (chord - plain key)" "" \
     "$(awk -v a="$hot" -v b="$plain" 'BEGIN {printf "%.3f", a - b}')" "" ""
@@ -53,3 +56,20 @@ rm -rf "$tab_dir"
 
 for class in KorvexMainClass BenchHiddenClass BenchHiddenWithLibrary; do probe close "$class"; done
 wait "${host_pids[@]}" 2>/dev/null || true
+
+# jobs over 20 running commands against jobs over one, in a host of its
+# own with the real basic library: each command is shell of a program that
+# waits (korvidle.exe).  Closing the host ends them and their programs.
+jobs_dir=$work/host-jobs
+mkdir -p "$jobs_dir"
+for f in korvex.exe korvhook.dll korvutil.dll korvapi.dll korvidle.exe; do cp "$bin/$f" "$jobs_dir/"; done
+wine "$jobs_dir/korvex.exe" >/dev/null 2>&1 & jobs_pid=$!
+for _ in $(seq 200); do probe ws KorvexMainClass >/dev/null 2>&1 && break; sleep 0.05; done
+probe enter "shell korvidle.exe" >/dev/null
+jobs_one=$(probe jobs 1 21)
+for _ in $(seq 19); do probe enter "shell korvidle.exe" >/dev/null; done
+jobs_twenty=$(probe jobs 20 21)
+row "jobs over 20 running commands, ms median of 21" "jobs over 1 running command" \
+    "$jobs_twenty" "$jobs_one" "$(ratio "$jobs_twenty" "$jobs_one")"
+probe close KorvexMainClass
+wait "$jobs_pid" 2>/dev/null || true
