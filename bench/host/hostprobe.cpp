@@ -14,6 +14,10 @@
  *                     last the way the key came: "system" when the host
  *                     holds the combination as its system hot key, "hook"
  *                     when only its hook can take it
+ *   hookstart <exe>   starts the host (the program given) while holding
+ *                     Ctrl+Alt+Space itself, answers No when the host says
+ *                     that another program holds it, and lets it go: the
+ *                     host then has the key through its hook alone
  *   jobs <n> <runs>   enters jobs in the host's command box runs times and
  *                     prints the median milliseconds until its list shows
  *                     the n running commands
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "korvnames.h"
 
 static HWND Probe_Wait(const char *className, bool visible, DWORD timeout)
 {
@@ -183,6 +188,36 @@ static int Probe_Latency(int presses)
     return 0;
 }
 
+static int Probe_HookStart(const char *program)
+{
+    if (!RegisterHotKey(NULL, 1, MOD_CONTROL | MOD_ALT, VK_SPACE)) {
+        fprintf(stderr, "Ctrl+Alt+Space is taken already\n");
+        return 1;
+    }
+    std::string commandLine = std::string("\"") + program + "\"";
+    PROCESS_INFORMATION info = {};
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(program, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                        &info))
+        return 1;
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    HWND box = Probe_Wait(KORV_MSGBOX_CLASS, true, 10000);
+    HWND no = box ? FindWindowExA(box, NULL, "Button", "No") : NULL;
+    if (no == NULL) {
+        fprintf(stderr, "the host did not say that the key is held\n");
+        return 1;
+    }
+    PostMessageA(no, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(no, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    for (DWORD start = GetTickCount(); IsWindow(box); Sleep(10))
+        if (GetTickCount() - start > 5000)
+            return 1;
+    UnregisterHotKey(NULL, 1);
+    return 0;
+}
+
 static BOOL CALLBACK Probe_FindRichEdit(HWND child, LPARAM found)
 {
     char name[32];
@@ -306,9 +341,11 @@ int main(int argc, char **argv)
         return Probe_Latency(atoi(argv[2]));
     if (argc == 4 && !strcmp(argv[1], "complete"))
         return Probe_Complete(argv[2], atoi(argv[3]));
+    if (argc == 3 && !strcmp(argv[1], "hookstart"))
+        return Probe_HookStart(argv[2]);
     if (argc == 4 && !strcmp(argv[1], "jobs"))
         return Probe_Jobs(atoi(argv[2]), atoi(argv[3]));
     fprintf(stderr, "usage: bench_hostprobe ws|close <class> | enter <line> | latency <n> | "
-                    "complete <dir> <n> | jobs <n> <runs>\n");
+                    "complete <dir> <n> | hookstart <exe> | jobs <n> <runs>\n");
     return 2;
 }

@@ -57,14 +57,22 @@ rm -rf "$tab_dir"
 for class in KorvexMainClass BenchHiddenClass BenchHiddenWithLibrary; do probe close "$class"; done
 wait "${host_pids[@]}" 2>/dev/null || true
 
-# jobs over 20 running commands against jobs over one, in a host of its
-# own with the real basic library: each command is shell of a program that
-# waits (korvidle.exe).  Closing the host ends them and their programs.
+# A host of its own with the real basic library.  It starts while another
+# program holds Ctrl+Alt+Space, which lets it go once the host has said
+# so: the key then comes through the hook alone, the way of every key
+# before the system hot key, for the same presses as above.  Then jobs over
+# 20 running commands against jobs over one: each command is shell of a
+# program that waits (korvidle.exe).  Closing the host ends them and their
+# programs.
 jobs_dir=$work/host-jobs
 mkdir -p "$jobs_dir"
 for f in korvex.exe korvhook.dll korvutil.dll korvapi.dll korvidle.exe; do cp "$bin/$f" "$jobs_dir/"; done
-wine "$jobs_dir/korvex.exe" >/dev/null 2>&1 & jobs_pid=$!
-for _ in $(seq 200); do probe ws KorvexMainClass >/dev/null 2>&1 && break; sleep 0.05; done
+# The host inherits the probe's output: none that a pipe would wait on.
+wine "$bin/bench_hostprobe.exe" hookstart "$(echo "Z:$jobs_dir/korvex.exe" | tr / '\\')" \
+    >/dev/null 2>&1 || echo "the host did not start with the key held elsewhere" >&2
+read -r hook_hot hook_plain hook_path < <(probe latency 50)
+row "hot key ($hook_path) to host in front, median ms (< 50)" "plain key to a Wine window" \
+    "$hook_hot" "$hook_plain" "$(ratio "$hook_hot" "$hook_plain")"
 probe enter "shell korvidle.exe" >/dev/null
 jobs_one=$(probe jobs 1 21)
 for _ in $(seq 19); do probe enter "shell korvidle.exe" >/dev/null; done
@@ -72,4 +80,4 @@ jobs_twenty=$(probe jobs 20 21)
 row "jobs over 20 running commands, ms median of 21" "jobs over 1 running command" \
     "$jobs_twenty" "$jobs_one" "$(ratio "$jobs_twenty" "$jobs_one")"
 probe close KorvexMainClass
-wait "$jobs_pid" 2>/dev/null || true
+for _ in $(seq 200); do probe ws KorvexMainClass >/dev/null 2>&1 || break; sleep 0.05; done
