@@ -189,6 +189,10 @@ void HostRun::Enter(const std::string &line)
                 return true;
         return false;
     }, line.empty() ? 500 : kTimeout);
+    /* The host selects the line before it hides the window: the key is
+     * through once the window's thread has ended what it does for it. */
+    DWORD_PTR answer;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeout, &answer);
 }
 
 bool HostRun::PressXKeys(const std::string &keys)
