@@ -26,4 +26,14 @@
 #define BOX_BATCH_MS 50
 #define BOX_BATCH_BYTES 65536
 
+/* Rows of a table (odbc's padded, tabbed lines) go in 8 KiB at a time: the
+ * rich-edit control's cost per insertion grows faster than its size with
+ * such lines.  2,000 rows of about 90 characters took 3.3 s added line by
+ * line, 5.5 s in one insertion, 0.5 s in blocks of 1 KiB, 0.4 s of 32 KiB
+ * and 0.3 s of 8 KiB under Wine.  Through the box writer the odbc
+ * command took 590 ms in 64 KiB batches, 456 ms in 16 KiB, 378 to 441 ms
+ * in 8 KiB and 482 ms in 4 KiB, against 458 to 490 ms for its own 8 KiB
+ * blocks before (bench/odbc, one machine, one hour). */
+#define BOX_ROWS_BATCH_BYTES 8192
+
 #endif

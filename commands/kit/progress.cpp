@@ -144,7 +144,7 @@ void ApiBoxWriter::Add(const std::string &piece)
         return;
     text += piece;
     ends.push_back(text.size());
-    if (text.size() >= BOX_BATCH_BYTES || GetTickCount() - lastFlush >= BOX_BATCH_MS)
+    if (text.size() >= batch || GetTickCount() - lastFlush >= BOX_BATCH_MS)
         Flush();
 }
 

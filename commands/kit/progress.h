@@ -72,9 +72,9 @@ private:
     unsigned __int64 filesDone = 0, filesTotal = 0;
 };
 
-/* Text for a display box, put in at most every 50 ms or 64 KiB, whichever
- * comes first: each addition costs the box a layout, so many small ones
- * cost many times one large one.  The text goes in in the order it was
+/* Text for a display box, put in at most every 50 ms or 64 KiB (or the
+ * batch given), whichever comes first: each addition costs the box a
+ * layout, so many small ones cost many times one large one.  The text goes in in the order it was
  * given; near the box's limit each piece goes in as it would have alone
  * (whole, else line by line as long as the box takes them). */
 struct ApiBoxWriter {
@@ -82,7 +82,9 @@ struct ApiBoxWriter {
     std::string text;               /* not yet in the box */
     std::vector<size_t> ends;       /* where each piece of it ends */
     DWORD lastFlush;
-    explicit ApiBoxWriter(HWND displayBox) : box(displayBox), lastFlush(GetTickCount()) {}
+    size_t batch;                   /* bytes that go in at once */
+    explicit ApiBoxWriter(HWND displayBox, size_t batchBytes = BOX_BATCH_BYTES)
+        : box(displayBox), lastFlush(GetTickCount()), batch(batchBytes) {}
     ~ApiBoxWriter() { Flush(); }
     ApiBoxWriter(const ApiBoxWriter &) = delete;
     ApiBoxWriter &operator=(const ApiBoxWriter &) = delete;
