@@ -1,6 +1,6 @@
 /*
- * The cancel box of a command whose display box fills while it works, text
- * added to a display box in one piece, and the listing of matching lines.
+ * The cancel box of a command that works and its status, text batched into
+ * a display box, the serving wait, and the listing of matching lines.
  */
 #include <stdarg.h>
 #include "progress.h"

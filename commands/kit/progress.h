@@ -1,7 +1,9 @@
 /*
- * What a command whose display box fills as it works shares: its cancel
- * box, text added to the display box in one piece, and the listing of
- * matching lines that findtext and grep show.
+ * What a command that works under a cancel box shares: the box and its
+ * status, text batched into a display box (from the command's thread or
+ * from a worker), the one wait that serves the thread's windows while a
+ * worker runs, and the listing of matching lines that findtext and grep
+ * show.  How often each touches a window is in pace.h.
  */
 #ifndef KIT_PROGRESS_H
 #define KIT_PROGRESS_H
@@ -74,9 +76,10 @@ private:
 
 /* Text for a display box, put in at most every 50 ms or 64 KiB (or the
  * batch given), whichever comes first: each addition costs the box a
- * layout, so many small ones cost many times one large one.  The text goes in in the order it was
- * given; near the box's limit each piece goes in as it would have alone
- * (whole, else line by line as long as the box takes them). */
+ * layout, so many small ones cost many times one large one.  The text
+ * goes in in the order it was given; near the box's limit each piece goes
+ * in as it would have alone (whole, else line by line as long as the box
+ * takes them). */
 struct ApiBoxWriter {
     HWND box;
     std::string text;               /* not yet in the box */
