@@ -225,6 +225,7 @@ bool InetTransfer::ReadAll()
         return false;
     }
     bool complete = false;
+    unsigned long long counted = 0; /* the total of the last count handed over */
     for (;;) {
         DWORD count = 0;
         BOOL read = InternetReadFile(source.h, block, blockSize, &count);
@@ -238,7 +239,13 @@ bool InetTransfer::ReadAll()
             if (!kept)
                 break;
             total += count;
-            ShowProgress();
+            /* A count is made only once the last one was shown: a read
+             * can bring a few kilobytes, and formatting a count after
+             * every read made a 512 MiB fetch 10 to 20% slower. */
+            if (progress.StatusShown()) {
+                ShowProgress();
+                counted = total;
+            }
         }
         if (!read || Stopped())
             break;
@@ -247,6 +254,9 @@ bool InetTransfer::ReadAll()
             break;
         }
     }
+    /* The last count is always shown before the box goes. */
+    if (counted != total)
+        ShowProgress();
     HeapFree(GetProcessHeap(), 0, block);
     return complete;
 }
@@ -305,8 +315,7 @@ InetOutcome InetTransfer::Run(bool readStep)
         }
     }
     if (outcome == INET_FINISHED) {
-        /* The last count is always shown before the box goes. */
-        progress.Show();
+        progress.Show(); /* the worker's last count */
     } else {
         progress.flag = CANCEL_BY_USER;
         if (!Api_WaitServing(worker, INET_STOP_MS))

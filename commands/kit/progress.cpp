@@ -95,6 +95,14 @@ void ApiProgress::Show()
         UtilsCancelBoxText(box, shown);
 }
 
+bool ApiProgress::StatusShown()
+{
+    EnterCriticalSection(&lock);
+    bool shown = !statusPending;
+    LeaveCriticalSection(&lock);
+    return shown;
+}
+
 bool ApiProgress::Cancelled()
 {
     if (GetTickCount() - lastLook >= PROGRESS_LOOK_MS) {

@@ -48,6 +48,9 @@ struct ApiProgress {
     void Count(unsigned __int64 done, unsigned __int64 total);
     /* The latest status into the box now, when one is waiting. */
     void Show();
+    /* True when no status is waiting to be shown: a worker whose status
+     * costs something to make need make the next one only then. */
+    bool StatusShown();
     /* Serves the box's messages; true when the user has cancelled. */
     bool Cancelled();
     /* Serves this thread's windows while a worker works, for up to
