@@ -43,8 +43,8 @@ static bool Delete_Ask(DeleteRun &run, const char *question, const char *path, c
 static bool Delete_Failed(DeleteRun &run, const char *format, const char *path)
 {
     run.report.ShowStatus();
-    BringWindowToTop(run.report.cancelBox);
-    SetForegroundWindow(run.report.cancelBox);
+    BringWindowToTop(run.report.progress.box);
+    SetForegroundWindow(run.report.progress.box);
     if (AskOkCancel(format, path) == IDOK)
         return true;
     run.report.stoppedByUser = true;

@@ -150,7 +150,7 @@ static void Grep_EndSearch(GrepRun &run, HANDLE search, bool windowsUp)
     if (!windowsUp)
         __atomic_store_n(&run.progress.flag, CANCEL_STOPPED, __ATOMIC_RELEASE);
     run.relay.Ready(windowsUp);
-    Api_WaitServing(search, INFINITE, run.progress.box);
+    run.progress.Watch(search, INFINITE);
     CloseHandle(search);
 }
 

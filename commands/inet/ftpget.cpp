@@ -31,7 +31,10 @@ public:
 
     bool Open() override;
     bool Deliver(char *block, DWORD count) override;
-    void ShowProgress() override { Status("Reading %s\r\n%I64u bytes read", inputName, total); }
+    void ShowProgress() override
+    {
+        progress.Status("Reading %s\r\n%I64u bytes read", inputName, total);
+    }
     bool Finish() override;
 };
 
@@ -167,8 +170,7 @@ static DWORD Ftpget_Fetch(FtpgetRun *run, const char *outputName, const char *pr
                     SystemErrorText().text);
         return 2;
     }
-    run->cancelBox = UtilsCancelBox(NULL, "ftpget", "", &run->cancelFlag);
-    if (run->cancelBox == NULL)
+    if (!run->progress.Open(NULL, "ftpget"))
         return 2;
     run->Status("Opening %s", run->login.server);
     run->session.h = Inet_OpenSession(run->viaProxy, proxy);

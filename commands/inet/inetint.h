@@ -108,8 +108,7 @@ class InetTransfer
 {
 public:
     /* Set by the command before the first step. */
-    HWND cancelBox = NULL; /* owned by the command's thread */
-    int cancelFlag = CANCEL_RUNNING; /* written by the cancel box */
+    ApiProgress progress; /* the cancel box, owned by the command's thread */
     DWORD blockSize = INET_BLOCK;
     InetHandle session, connection, source;
     UtilsNewFile *newFile = NULL; /* the output beside its target, or none */
@@ -129,7 +128,8 @@ public:
     /* Takes one block (block[count] may be written); false when it could
      * not be kept (writeError says why). */
     virtual bool Deliver(char *block, DWORD count) = 0;
-    /* The cancel box text of the reading step. */
+    /* The cancel box text of the reading step, handed to the progress
+     * after each block (shown at its next look). */
     virtual void ShowProgress() = 0;
     /* After the last block, on the worker: false when the peer says the
      * data was not complete (failure says why). */
@@ -158,19 +158,21 @@ public:
     /* Closes the cancel box (before a message, as the box must not stay). */
     void CloseCancelBox();
 
-    /* Runs one step on a worker while this thread serves its windows,
-     * until the step ends, the user cancels or the peer is silent for the
+    /* Runs one step on a worker while this thread serves its windows
+     * (ApiProgress::Watch), until the step ends, the user cancels (or a
+     * WM_QUIT comes, which is passed on) or the peer is silent for the
      * time-out. */
     InetOutcome Run(bool reading);
     /* Lets go of the transfer (the command's hold); its handles are closed
      * on a thread of its own.  What was written must be settled first. */
     void Release();
 
-    /* For the steps, on the worker: a cancel box text, unless the command
-     * has stopped listening; the note that the peer is alive. */
+    /* For the steps: a cancel box text at once (from the worker, a call
+     * that the command's thread serves), unless the command has stopped
+     * listening; the note that the peer is alive. */
     void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
     void Alive() { alive = GetTickCount(); }
-    bool Stopped() const { return *(volatile const int *)&cancelFlag != CANCEL_RUNNING; }
+    bool Stopped() const { return *(volatile const int *)&progress.flag != CANCEL_RUNNING; }
 
     DWORD writeError = 0; /* the system error of a failed write */
     bool stepResult = false; /* what the last step returned */
@@ -185,7 +187,6 @@ private:
     bool reading = false;
     bool left = false; /* under deliverLock */
     CRITICAL_SECTION deliverLock; /* the worker delivers, the command leaves */
-    DWORD lastStatus = 0;
 };
 
 /* The session: through the proxy (whose name may be empty) or direct. */

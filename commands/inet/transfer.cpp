@@ -1,10 +1,10 @@
 /*
  * The transfer that urlget and ftpget share.  The command's thread owns the
- * cancel box (and urlget's display box) and dispatches their messages; a
- * worker makes every call that waits on the peer (connecting, logging in,
- * opening, reading) and hands each block on.  The worker's window calls
- * (the cancel box text, display box text) are sent to the command's
- * thread, which therefore keeps dispatching while a worker runs.
+ * cancel box (and urlget's display box) and serves them with the kit's
+ * wait; a worker makes every call that waits on the peer (connecting,
+ * logging in, opening, reading) and hands each block on: to the file, or
+ * to the display box's feed, and its count to the progress.  Only a step's
+ * text is sent to the command's thread, which serves it while it waits.
  */
 #include <stdarg.h>
 #include <initializer_list>
@@ -13,13 +13,6 @@
 #include "inetint.h"
 #include "korvfmt.h"
 
-/* Each cancel box text is a message sent to the command's thread (about
- * 120 us under Wine); once a block it would be paid thousands of times a
- * second, and nobody reads a count that changes faster than this. */
-#define INET_STATUS_MS 50
-/* How often the command's thread looks at the flag and the peer's silence
- * when no message comes. */
-#define INET_WATCH_MS 100
 /* How long a Cancel or a time-out waits for the worker to stop before the
  * command leaves it behind: a worker that is moving data stops after its
  * block, one inside a silent call does not stop at all under Wine. */
@@ -108,6 +101,7 @@ static bool Inet_HoldLibrary(void)
 
 void InetTransfer::Release()
 {
+    CloseCancelBox(); /* on the thread that owns it */
     if (InterlockedDecrement(&holds) != 0)
         return; /* a worker left behind deletes it */
     /* Closing WinINet's handles talks to the server as well (an FTP file
@@ -134,8 +128,7 @@ void InetTransfer::Status(const char *format, ...)
     va_start(args, format);
     KorvFormatV(text, sizeof text, format, args);
     va_end(args);
-    UtilsCancelBoxText(cancelBox, text);
-    lastStatus = GetTickCount();
+    progress.Text("%s", text);
 }
 
 bool InetTransfer::CreateOutput(const char *target)
@@ -188,9 +181,7 @@ void InetTransfer::AbandonOutput(const char *target, char *note, size_t size)
 
 void InetTransfer::CloseCancelBox()
 {
-    if (cancelBox)
-        UtilsCancelBoxDestroy(cancelBox);
-    cancelBox = NULL;
+    progress.Close();
 }
 
 InetSettled InetTransfer::ReadAndSettle(const char *target, char *note, size_t size)
@@ -233,8 +224,8 @@ bool InetTransfer::ReadAll()
         writeError = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
-    bool complete = false, shown = true;
-    lastStatus = GetTickCount();
+    bool complete = false;
+    unsigned long long counted = 0; /* the total of the last count handed over */
     for (;;) {
         DWORD count = 0;
         BOOL read = InternetReadFile(source.h, block, blockSize, &count);
@@ -248,10 +239,12 @@ bool InetTransfer::ReadAll()
             if (!kept)
                 break;
             total += count;
-            shown = false;
-            if (GetTickCount() - lastStatus >= INET_STATUS_MS) {
+            /* A count is made only once the last one was shown: a read
+             * can bring a few kilobytes, and formatting a count after
+             * every read made a 512 MiB fetch 10 to 20% slower. */
+            if (progress.StatusShown()) {
                 ShowProgress();
-                shown = true;
+                counted = total;
             }
         }
         if (!read || Stopped())
@@ -262,7 +255,7 @@ bool InetTransfer::ReadAll()
         }
     }
     /* The last count is always shown before the box goes. */
-    if (!shown)
+    if (counted != total)
         ShowProgress();
     HeapFree(GetProcessHeap(), 0, block);
     return complete;
@@ -280,42 +273,13 @@ DWORD WINAPI InetTransfer::Worker(LPVOID parameter)
     return 0;
 }
 
-/* Stops the worker from delivering again, without waiting on it: the lock
- * is taken while the thread goes on serving, since a delivery may be a
- * window call that this thread must answer. */
+/* Stops the worker from delivering again, without waiting on it: a
+ * delivery makes no window call, so the lock is soon had. */
 void InetTransfer::LeaveWorker()
 {
-    MSG msg;
-    while (!TryEnterCriticalSection(&deliverLock)) {
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage((int)msg.wParam);
-                break;
-            }
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    }
+    EnterCriticalSection(&deliverLock);
     left = true;
     LeaveCriticalSection(&deliverLock);
-}
-
-/* Dispatches the messages waiting for this thread; false when one was a
- * quit request (kept for the command's end). */
-static bool Inet_Serve(HWND cancelBox, bool *quit)
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            *quit = true;
-            return false;
-        }
-        if (cancelBox && IsDialogMessageA(cancelBox, &msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return true;
 }
 
 InetOutcome InetTransfer::Run(bool readStep)
@@ -335,35 +299,29 @@ InetOutcome InetTransfer::Run(bool readStep)
     }
     const DWORD limit = timeoutSeconds * 1000;
     InetOutcome outcome = INET_FINISHED;
-    bool quit = false;
     for (;;) {
-        if (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) ==
-            WAIT_OBJECT_0)
-            break;
-        if (!Inet_Serve(cancelBox, &quit) || Stopped()) {
+        bool ended = progress.Watch(worker, PROGRESS_LOOK_MS);
+        /* A worker that saw the Cancel ends its step at once: a step
+         * that did not complete was cancelled. */
+        if (Stopped() && !(ended && stepResult)) {
             outcome = INET_CANCELLED;
             break;
         }
+        if (ended)
+            break;
         if (GetTickCount() - alive >= limit) {
             outcome = INET_TIMED_OUT;
             break;
         }
     }
-    if (outcome != INET_FINISHED) {
-        cancelFlag = CANCEL_BY_USER;
-        DWORD start = GetTickCount();
-        while (MsgWaitForMultipleObjects(1, &worker, FALSE, INET_WATCH_MS, QS_ALLINPUT) !=
-               WAIT_OBJECT_0) {
-            if (GetTickCount() - start >= INET_STOP_MS) {
-                LeaveWorker();
-                break;
-            }
-            Inet_Serve(NULL, &quit);
-        }
+    if (outcome == INET_FINISHED) {
+        progress.Show(); /* the worker's last count */
+    } else {
+        progress.flag = CANCEL_BY_USER;
+        if (!Api_WaitServing(worker, INET_STOP_MS))
+            LeaveWorker();
     }
     CloseHandle(worker);
-    if (quit)
-        PostQuitMessage(0);
     return outcome;
 }
 

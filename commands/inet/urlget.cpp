@@ -46,6 +46,7 @@ public:
     bool tooManyRedirections = false;
     bool cutShort = false;
     HWND displayBox = NULL; /* the output when there is no file */
+    ApiBoxFeed *feed = NULL; /* its text, on the command's thread */
     DWORD httpStatus = 0; /* of the last answer */
     char statusText[INET_TEXT_SIZE] = "";
 
@@ -54,9 +55,9 @@ public:
     void ShowProgress() override
     {
         if (expected != INET_UNKNOWN_SIZE)
-            Status("Fetching %s\r\n%I64u of %I64u bytes read", shownUrl, total, expected);
+            progress.Status("Fetching %s\r\n%I64u of %I64u bytes read", shownUrl, total, expected);
         else
-            Status("Fetching %s\r\n%I64u bytes read", shownUrl, total);
+            progress.Status("Fetching %s\r\n%I64u bytes read", shownUrl, total);
     }
     bool Finish() override
     {
@@ -161,7 +162,7 @@ bool UrlgetRun::Deliver(char *block, DWORD count)
         return WriteBlock(block, count);
     /* A block for the display box: up to its first NUL. */
     block[count] = '\0';
-    DisplayBoxAddText(displayBox, block);
+    feed->Add(block);
     return true;
 }
 
@@ -209,7 +210,12 @@ static bool Urlget_Open(UrlgetRun *run, DWORD *exit)
 static DWORD Urlget_Read(UrlgetRun *run, const char *outputName)
 {
     char kept[UTILS_PATH_SIZE + 64], reason[INET_MESSAGE_SIZE / 2];
-    switch (run->ReadAndSettle(outputName, kept, sizeof kept)) {
+    InetSettled settled = run->ReadAndSettle(outputName, kept, sizeof kept);
+    /* The worker adds no more: the last of the text into the box before
+     * any message about it. */
+    delete run->feed;
+    run->feed = NULL;
+    switch (settled) {
     case INET_SETTLED_COMPLETE:
         /* The page of an error status is kept as it came; the message
          * says what it is. */
@@ -255,8 +261,7 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, bool viaProxy,
     }
     char opening[INET_TEXT_SIZE];
     KorvFormat(opening, sizeof opening, "Opening %s", run->shownUrl);
-    run->cancelBox = UtilsCancelBox(NULL, "urlget", opening, &run->cancelFlag);
-    if (run->cancelBox == NULL)
+    if (!run->progress.Open(NULL, "urlget", opening))
         return 1;
     run->Status("%s\r\nInitialising Internet library", opening);
     run->session.h = Inet_OpenSession(viaProxy, proxy);
@@ -276,6 +281,7 @@ static DWORD Urlget_Fetch(UrlgetRun *run, const char *outputName, bool viaProxy,
             run->CloseCancelBox();
             return 1;
         }
+        run->feed = new ApiBoxFeed(run->displayBox);
     }
     run->blockSize = run->newFile ? INET_FILE_BLOCK : INET_BLOCK;
     return Urlget_Read(run, outputName);

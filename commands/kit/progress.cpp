@@ -1,23 +1,21 @@
 /*
- * The cancel box of a command whose display box fills while it works, text
- * added to a display box in one piece, and the listing of matching lines.
+ * The cancel box of a command that works and its status, text batched into
+ * a display box, the serving wait, and the listing of matching lines.
  */
 #include <stdarg.h>
 #include "progress.h"
 #include "reports.h"
 #include "pathtext.h"
 
-/* A display-box addition costs 1.2 to 1.6 ms under Wine whatever its
- * size up to many kilobytes (caret, layout and redraw bookkeeping), so
- * findtext adding once per file ran at 0.08 of grep -c -F over 200 files;
- * adding at most every 50 ms or 64 KiB keeps the box current to the eye
- * and the additions' share of the time small. */
-#define BOX_BATCH_MS 50
-#define BOX_BATCH_BYTES 65536
-
-int ApiProgress::Open(HWND owner, const char *title)
+ApiProgress::~ApiProgress()
 {
-    box = UtilsCancelBox(owner, title, "", &flag);
+    Close();
+    DeleteCriticalSection(&lock);
+}
+
+int ApiProgress::Open(HWND owner, const char *title, const char *text)
+{
+    box = UtilsCancelBox(owner, title, text, &flag);
     lastLook = GetTickCount();
     return box != NULL;
 }
@@ -29,27 +27,86 @@ void ApiProgress::Text(const char *format, ...)
     va_start(args, format);
     KorvFormatV(text, sizeof text, format, args);
     va_end(args);
-    UtilsCancelBoxText(box, text);
+    EnterCriticalSection(&lock);
     statusPending = false;
+    LeaveCriticalSection(&lock);
+    UtilsCancelBoxText(box, text);
 }
 
 void ApiProgress::Status(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    KorvFormatV(status, sizeof status, format, args);
+    StatusV(format, args);
     va_end(args);
+}
+
+void ApiProgress::StatusV(const char *format, va_list args)
+{
+    EnterCriticalSection(&lock);
+    KorvFormatV(status, sizeof status, format, args);
+    statusFormat = NULL;
     statusPending = true;
+    LeaveCriticalSection(&lock);
+}
+
+void ApiProgress::StatusPaths(const char *format, const char *first, const char *second)
+{
+    EnterCriticalSection(&lock);
+    lstrcpynA(statusFirst, first, sizeof statusFirst);
+    lstrcpynA(statusSecond, second, sizeof statusSecond);
+    statusFormat = format;
+    statusPending = true;
+    LeaveCriticalSection(&lock);
+}
+
+void ApiProgress::Count(unsigned __int64 done, unsigned __int64 total)
+{
+    EnterCriticalSection(&lock);
+    counted = true;
+    filesDone = done;
+    filesTotal = total;
+    statusPending = true;
+    LeaveCriticalSection(&lock);
+}
+
+/* Setting a control's text costs several times a file copy under Wine, so
+ * the box shows the latest text whenever it is looked at.  The count goes
+ * first: the box has room for four lines. */
+void ApiProgress::Show()
+{
+    char shown[sizeof status + 64];
+    EnterCriticalSection(&lock);
+    bool pending = statusPending;
+    if (pending && statusFormat) {
+        KorvFormat(status, sizeof status, statusFormat, statusFirst, statusSecond);
+        statusFormat = NULL;
+    }
+    if (pending && counted && filesTotal > 0)
+        KorvFormat(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone, filesTotal,
+                   status);
+    else if (pending && counted)
+        KorvFormat(shown, sizeof shown, "%I64u files done\r\n%s", filesDone, status);
+    else if (pending)
+        lstrcpynA(shown, status, sizeof shown);
+    statusPending = false;
+    LeaveCriticalSection(&lock);
+    if (pending)
+        UtilsCancelBoxText(box, shown);
+}
+
+bool ApiProgress::StatusShown()
+{
+    EnterCriticalSection(&lock);
+    bool shown = !statusPending;
+    LeaveCriticalSection(&lock);
+    return shown;
 }
 
 bool ApiProgress::Cancelled()
 {
     if (GetTickCount() - lastLook >= PROGRESS_LOOK_MS) {
-        /* Setting a control's text costs several times a file's block
-         * under Wine: only the latest status goes in. */
-        if (statusPending)
-            UtilsCancelBoxText(box, status);
-        statusPending = false;
+        Show();
         if (writer && writer->Due())
             writer->Flush();
         UtilsYield(box);
@@ -58,13 +115,19 @@ bool ApiProgress::Cancelled()
     return flag != CANCEL_RUNNING;
 }
 
+void ApiProgress::Close()
+{
+    if (box)
+        UtilsCancelBoxDestroy(box);
+    box = NULL;
+}
+
 void ApiProgress::Finish(HWND displayBox)
 {
     if (writer)
         writer->Flush();
     DisplayBoxModelessEnable(displayBox);
-    UtilsCancelBoxDestroy(box);
-    box = NULL;
+    Close();
     DisplayBoxWait(displayBox);
 }
 
@@ -89,7 +152,7 @@ void ApiBoxWriter::Add(const std::string &piece)
         return;
     text += piece;
     ends.push_back(text.size());
-    if (text.size() >= BOX_BATCH_BYTES || GetTickCount() - lastFlush >= BOX_BATCH_MS)
+    if (text.size() >= batch || GetTickCount() - lastFlush >= BOX_BATCH_MS)
         Flush();
 }
 
@@ -169,15 +232,33 @@ void ApiBoxFeed::Take()
     writer.Flush();
 }
 
-bool Api_WaitServing(HANDLE worker, DWORD timeout, HWND dialog)
+/* The one serving wait: until the worker's handle is signalled or the
+ * time-out, dispatching this thread's messages (the dialog's keys, when
+ * one is given, and the display boxes'), and with a progress, looking at
+ * it every PROGRESS_LOOK_MS.  A WM_QUIT is kept and posted again at the
+ * end, so that the thread's own loop still ends; a progress's work stops
+ * on it as on Cancel. */
+static bool Serving_Wait(HANDLE worker, DWORD timeout, ApiProgress *progress)
 {
+    HWND dialog = progress ? progress->box : NULL;
     DWORD start = GetTickCount();
     bool quit = false, signalled = false;
     WPARAM code = 0;
     for (;;) {
-        DWORD spent = GetTickCount() - start;
+        DWORD now = GetTickCount(), spent = now - start;
+        if (progress && now - progress->lastLook >= PROGRESS_LOOK_MS) {
+            progress->Show();
+            progress->lastLook = now;
+        }
         DWORD left = timeout == INFINITE ? INFINITE : spent >= timeout ? 0 : timeout - spent;
+        if (progress) {
+            DWORD look = PROGRESS_LOOK_MS - (now - progress->lastLook);
+            left = left < look ? left : look;
+        }
         DWORD got = MsgWaitForMultipleObjects(1, &worker, FALSE, left, QS_ALLINPUT);
+        bool timeLeft = timeout == INFINITE || GetTickCount() - start < timeout;
+        if (got == WAIT_TIMEOUT && timeLeft)
+            continue;       /* a look is due */
         if (got != WAIT_OBJECT_0 + 1) {
             signalled = got == WAIT_OBJECT_0;
             break;
@@ -187,16 +268,30 @@ bool Api_WaitServing(HANDLE worker, DWORD timeout, HWND dialog)
             if (msg.message == WM_QUIT) {
                 quit = true;
                 code = msg.wParam;
-            } else if ((dialog == NULL || !IsDialogMessageA(dialog, &msg)) &&
+                if (progress)
+                    progress->flag = CANCEL_BY_USER;
+            } else if (!(dialog && IsDialogMessageA(dialog, &msg)) &&
                        !DisplayBoxTranslateAccelerator(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
         }
+        if (!timeLeft)
+            break;
     }
     if (quit)
         PostQuitMessage((int)code);
     return signalled;
+}
+
+bool Api_WaitServing(HANDLE worker, DWORD timeout)
+{
+    return Serving_Wait(worker, timeout, NULL);
+}
+
+bool ApiProgress::Watch(HANDLE worker, DWORD timeout)
+{
+    return Serving_Wait(worker, timeout, this);
 }
 
 void ApiBoxText::Add(const char *format, ...)

@@ -1,7 +1,9 @@
 /*
- * What a command whose display box fills as it works shares: its cancel
- * box, text added to the display box in one piece, and the listing of
- * matching lines that findtext and grep show.
+ * What a command that works under a cancel box shares: the box and its
+ * status, text batched into a display box (from the command's thread or
+ * from a worker), the one wait that serves the thread's windows while a
+ * worker runs, and the listing of matching lines that findtext and grep
+ * show.  How often each touches a window is in pace.h.
  */
 #ifndef KIT_PROGRESS_H
 #define KIT_PROGRESS_H
@@ -9,54 +11,86 @@
 #include <string>
 #include <vector>
 #include "voice.h"
-
-/* How often a command's cancel box (ApiProgress, ApiReport) is looked at.
- * Looking at the queue costs more under Wine than a block of a file or an
- * entry of a directory (PeekMessage on an empty queue 47.5 us, a message
- * pump after every 8 KiB block made a copy twelve times slower); every
- * 50 ms keeps the boxes responsive and costs nothing measurable. */
-#define PROGRESS_LOOK_MS 50
+#include "pathtext.h"
+#include "pace.h"
 
 struct ApiBoxWriter;
 
-/* The cancel box of a command whose display box fills as it goes: owned
- * by the display box, looked at no more often than every 50 ms.  Its text
- * is the latest status at each look; the box writer, when given, has its
- * text put in the box at the looks when its time has come. */
+/* The cancel box of a command that works (the walk itself, or a worker
+ * that it serves): looked at no more often than every PROGRESS_LOOK_MS.
+ * Its text is the latest status at each look; the box writer, when given,
+ * has its text put in the box at the looks when its time has come.  The
+ * status may be set from a worker (it is handed over under a lock); the
+ * box itself belongs to the thread that opened it. */
 struct ApiProgress {
     HWND box = NULL;
-    int flag = 0;
+    int flag = CANCEL_RUNNING;      /* written by the box, read by a worker too */
     DWORD lastLook = 0;
     ApiBoxWriter *writer = NULL;
-    char status[1024] = "";
-    bool statusPending = false;
+
+    ApiProgress() { InitializeCriticalSection(&lock); }
+    ~ApiProgress();
+    ApiProgress(const ApiProgress &) = delete;
+    ApiProgress &operator=(const ApiProgress &) = delete;
     /* 0 after the utility library's message. */
-    int Open(HWND owner, const char *title);
+    int Open(HWND owner, const char *title, const char *text = "");
     /* The box's text, at once. */
     void Text(const char *format, ...) __attribute__((format(printf, 2, 3)));
     /* The box's text, put in at the next look (a walk sets one per file,
      * and only the latest is ever shown). */
     void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    void StatusV(const char *format, va_list args);
+    /* The same for a format of two paths (%s and %s), formatted only if
+     * it is still the latest text when the box is next looked at. */
+    void StatusPaths(const char *format, const char *first, const char *second);
+    /* The files done so far, shown above the status: "N of M files done"
+     * when the total is known (not 0), else "N files done". */
+    void Count(unsigned __int64 done, unsigned __int64 total);
+    /* The latest status into the box now, when one is waiting. */
+    void Show();
+    /* True when no status is waiting to be shown: a worker whose status
+     * costs something to make need make the next one only then. */
+    bool StatusShown();
     /* Serves the box's messages; true when the user has cancelled. */
     bool Cancelled();
+    /* Serves this thread's windows while a worker works, for up to
+     * timeout milliseconds (INFINITE: until it ends): the box's keys and
+     * the display boxes' are served, the latest status shown at each
+     * look.  A WM_QUIT met there stops the work as Cancel would (the flag)
+     * and is posted again when the wait ends.  True once the worker's
+     * handle is signalled. */
+    bool Watch(HANDLE worker, DWORD timeout);
+    /* Closes the box (the thread that opened it only). */
+    void Close();
     /* The end of a command whose display box filled as it went: the
      * writer's text in, the box enabled, this box closed, and the thread
      * in the box's loop until the user closes it. */
     void Finish(HWND displayBox);
-    ~ApiProgress() { if (box) UtilsCancelBoxDestroy(box); }
+
+private:
+    CRITICAL_SECTION lock;          /* over the status below */
+    char status[1024] = "";
+    bool statusPending = false;
+    const char *statusFormat = NULL;    /* or this format of two paths, not yet formatted */
+    char statusFirst[API_PATH_SIZE], statusSecond[API_PATH_SIZE];
+    bool counted = false;           /* the status begins with the files done */
+    unsigned __int64 filesDone = 0, filesTotal = 0;
 };
 
-/* Text for a display box, put in at most every 50 ms or 64 KiB, whichever
- * comes first: each addition costs the box a layout, so many small ones
- * cost many times one large one.  The text goes in in the order it was
- * given; near the box's limit each piece goes in as it would have alone
- * (whole, else line by line as long as the box takes them). */
+/* Text for a display box, put in at most every 50 ms or 64 KiB (or the
+ * batch given), whichever comes first: each addition costs the box a
+ * layout, so many small ones cost many times one large one.  The text
+ * goes in in the order it was given; near the box's limit each piece goes
+ * in as it would have alone (whole, else line by line as long as the box
+ * takes them). */
 struct ApiBoxWriter {
     HWND box;
     std::string text;               /* not yet in the box */
     std::vector<size_t> ends;       /* where each piece of it ends */
     DWORD lastFlush;
-    explicit ApiBoxWriter(HWND displayBox) : box(displayBox), lastFlush(GetTickCount()) {}
+    size_t batch;                   /* bytes that go in at once */
+    explicit ApiBoxWriter(HWND displayBox, size_t batchBytes = BOX_BATCH_BYTES)
+        : box(displayBox), lastFlush(GetTickCount()), batch(batchBytes) {}
     ~ApiBoxWriter() { Flush(); }
     ApiBoxWriter(const ApiBoxWriter &) = delete;
     ApiBoxWriter &operator=(const ApiBoxWriter &) = delete;
@@ -97,11 +131,10 @@ struct ApiBoxFeed {
 
 /* Waits until the worker's handle is signalled or timeout milliseconds
  * have passed, serving the calling thread's windows meanwhile (a display
- * box's keys included, and the keys of the dialog, such as a cancel box,
- * when one is given).  A WM_QUIT met there is posted again when the wait
+ * box's keys included).  A WM_QUIT met there is posted again when the wait
  * ends, so that the thread's own loop still ends.  True when the handle
  * was signalled; false on the time-out or when the wait failed. */
-bool Api_WaitServing(HANDLE worker, DWORD timeout, HWND dialog = NULL);
+bool Api_WaitServing(HANDLE worker, DWORD timeout);
 
 /* Text gathered in one piece (the lines of one file or one pair), then
  * handed to a box writer or a worker's feed, or added to the box at once

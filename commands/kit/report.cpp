@@ -9,8 +9,6 @@
 
 ApiReport::~ApiReport()
 {
-    if (cancelBox)
-        UtilsCancelBoxDestroy(cancelBox);
     if (buf)
         DisplayBufFree(buf);
 }
@@ -23,9 +21,7 @@ int ApiReport::Open(const char *reportTitle, bool withListing)
         return 0;
     if (withListing && !listing.Allocate())
         return 0;
-    cancelBox = UtilsCancelBox(NULL, title, "", &cancelFlag);
-    lastYield = GetTickCount();
-    return cancelBox != NULL;
+    return progress.Open(NULL, title);
 }
 
 void ApiReport::Add(const char *format, ...)
@@ -42,49 +38,8 @@ void ApiReport::Status(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
-    KorvFormatV(status, sizeof status, format, args);
+    progress.StatusV(format, args);
     va_end(args);
-    statusFormat = NULL;
-    statusPending = true;
-}
-
-void ApiReport::StatusPaths(const char *format, const char *first, const char *second)
-{
-    lstrcpynA(statusFirst, first, sizeof statusFirst);
-    lstrcpynA(statusSecond, second, sizeof statusSecond);
-    statusFormat = format;
-    statusPending = true;
-}
-
-void ApiReport::Progress(unsigned __int64 done, unsigned __int64 total)
-{
-    counted = true;
-    filesDone = done;
-    filesTotal = total;
-    statusPending = true;
-}
-
-/* Setting a control's text costs several times a file copy under Wine, so
- * the box shows the latest text whenever the queue is looked at.  The
- * count goes first: the box has room for four lines. */
-void ApiReport::ShowStatus()
-{
-    if (statusPending && statusFormat) {
-        KorvFormat(status, sizeof status, statusFormat, statusFirst, statusSecond);
-        statusFormat = NULL;
-    }
-    if (statusPending && counted) {
-        char shown[sizeof status + 64];
-        if (filesTotal > 0)
-            KorvFormat(shown, sizeof shown, "%I64u of %I64u files done\r\n%s", filesDone,
-                       filesTotal, status);
-        else
-            KorvFormat(shown, sizeof shown, "%I64u files done\r\n%s", filesDone, status);
-        UtilsCancelBoxText(cancelBox, shown);
-    } else if (statusPending) {
-        UtilsCancelBoxText(cancelBox, status);
-    }
-    statusPending = false;
 }
 
 bool ApiListing::Allocate()
@@ -154,20 +109,16 @@ void ApiReport::Summary(bool finished, unsigned __int64 files, const char *count
 
 bool ApiReport::Cancelled()
 {
-    if (GetTickCount() - lastYield >= PROGRESS_LOOK_MS) {
-        ShowStatus();
-        UtilsYield(cancelBox);
-        lastYield = GetTickCount();
-    }
-    if (cancelFlag == CANCEL_BY_USER)
+    bool cancelled = progress.Cancelled();
+    if (progress.flag == CANCEL_BY_USER)
         stoppedByUser = true;
-    return cancelFlag != CANCEL_RUNNING;
+    return cancelled;
 }
 
 int ApiReport::Confirm(const char *text)
 {
-    ShowStatus();
-    int answer = UtilsConfirmBox(cancelBox, title, text);
+    progress.Show();
+    int answer = UtilsConfirmBox(progress.box, title, text);
     if (answer == IDCANCEL)
         stoppedByUser = true;
     return answer;
@@ -175,8 +126,7 @@ int ApiReport::Confirm(const char *text)
 
 DWORD ApiReport::Finish(bool quiet)
 {
-    UtilsCancelBoxDestroy(cancelBox);
-    cancelBox = NULL;
+    progress.Close();
     if (quiet)
         return 0;
     HWND box = DisplayBoxModeless(NULL, title, NULL, DISPLAY_BUTTON_OK, NULL);

@@ -33,15 +33,7 @@ struct ApiReport {
     const char *title;
     DisplayBuf *buf = NULL;
     ApiListing listing;
-    HWND cancelBox = NULL;
-    int cancelFlag = 0;
-    DWORD lastYield = 0;
-    char status[1024] = "";         /* the cancel box's next text */
-    bool statusPending = false;
-    const char *statusFormat = NULL;   /* or this format of two paths, not yet formatted */
-    char statusFirst[API_PATH_SIZE], statusSecond[API_PATH_SIZE];
-    bool counted = false;           /* the status begins with the files done */
-    unsigned __int64 filesDone = 0, filesTotal = 0;
+    ApiProgress progress;           /* the cancel box and its status */
     bool stoppedByUser = false;     /* Cancel in the cancel box or in a question */
     ApiWalkEnd skipped;             /* paths left out because they did not fit */
 
@@ -50,15 +42,17 @@ struct ApiReport {
     int Open(const char *reportTitle, bool withListing);
     /* Appends formatted text to the buffer (up to 1023 characters). */
     void Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    /* The cancel box's text, put in at the next look at the queue. */
+    /* The cancel box's text, put in at the next look at the queue
+     * (ApiProgress::Status). */
     void Status(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    /* The same for a format of two paths (%s and %s), formatted only if
-     * it is still the latest text when the box is next looked at: a walk
-     * sets one per file, and few are ever shown. */
-    void StatusPaths(const char *format, const char *first, const char *second);
-    /* The files done so far, shown above the status: "N of M files done"
-     * when the total is known (not 0), else "N files done". */
-    void Progress(unsigned __int64 done, unsigned __int64 total);
+    /* ApiProgress::StatusPaths: a walk sets one per file, and few are
+     * ever shown. */
+    void StatusPaths(const char *format, const char *first, const char *second)
+    {
+        progress.StatusPaths(format, first, second);
+    }
+    /* ApiProgress::Count. */
+    void Progress(unsigned __int64 done, unsigned __int64 total) { progress.Count(done, total); }
     /* Adds the entry's one-line description while the listing has room. */
     void List(const WIN32_FIND_DATAA &find);
     /* True once the buffer holds its limit and its notice: it takes
@@ -71,7 +65,7 @@ struct ApiReport {
     /* Serves the cancel box (at most every 50 ms); true when the run is
      * to stop. */
     bool Cancelled();
-    void ShowStatus();
+    void ShowStatus() { progress.Show(); }
     /* Asks in the confirm box owned by the cancel box. */
     int Confirm(const char *text);
     /* A path that did not fit a path field, skipped: the first of the run

@@ -15,12 +15,6 @@
 static const char kUsage[] = "odbc <DSN> <query> [<user id> <password>]";
 
 #define ODBC_BOX_TEXT_CONTROL 200       /* the display box's text control */
-/* Lines collected before they go to the box.  The rich-edit control's cost
- * per insertion grows faster than its size with these padded, tabbed lines:
- * 2,000 rows of 90 characters took 3.3 s added line by line, 5.5 s in one
- * insertion, 0.5 s in blocks of 1 KiB, 0.4 s of 32 KiB and 0.3 s of 8 KiB
- * under Wine, where reading them through ODBC alone takes 10 ms. */
-#define ODBC_FLUSH_SIZE 8192
 
 /* The record, wiped before it is freed: its line holds the password. */
 struct OdbcRecord : OwnedRecord {
@@ -39,28 +33,18 @@ static bool Odbc_CheckLength(const char *text, const char *what)
 }
 
 /*
- * The listing's way into the display box: lines are collected and added in
- * blocks, and the thread's windows are served between rows.  A box that
+ * The listing's way into the display box: lines go through the kit's box
+ * writer, and the thread's windows are served between rows.  A box that
  * would overflow gets what fits in whole lines and a notice instead.
  */
 struct OdbcOutput {
-    HWND box;
-    std::string pending;
-    size_t held;            /* characters in the box, counted as the box counts them at most */
+    ApiBoxWriter writer;
+    size_t held;            /* characters in the box or given to the writer */
     bool stopped = false;   /* the box is full or was closed */
 
-    explicit OdbcOutput(HWND displayBox) : box(displayBox)
+    explicit OdbcOutput(HWND displayBox) : writer(displayBox, BOX_ROWS_BATCH_BYTES)
     {
-        held = (size_t)SendDlgItemMessageA(box, ODBC_BOX_TEXT_CONTROL, WM_GETTEXTLENGTH, 0, 0);
-    }
-
-    void Flush()
-    {
-        if (pending.empty())
-            return;
-        DisplayBoxAddText(box, pending.c_str());
-        held += pending.size();
-        pending.clear();
+        held = (size_t)SendDlgItemMessageA(displayBox, ODBC_BOX_TEXT_CONTROL, WM_GETTEXTLENGTH, 0, 0);
     }
 
     /* false once no more lines are to be listed. */
@@ -70,17 +54,16 @@ struct OdbcOutput {
         if (stopped)
             return false;
         size_t length = strlen(text);
-        if (held + pending.size() + length + (sizeof notice - 1) > DISPLAY_TEXT_LIMIT) {
-            pending += notice;
-            Flush();
+        if (held + length + (sizeof notice - 1) > DISPLAY_TEXT_LIMIT) {
+            writer.Add(notice);
+            writer.Flush();
             stopped = true;
             return false;
         }
-        pending.append(text, length);
-        if (pending.size() >= ODBC_FLUSH_SIZE)
-            Flush();
+        writer.Add(text);
+        held += length;
         UtilsYield(NULL);
-        if (!IsWindow(box))
+        if (!IsWindow(writer.box))
             stopped = true;
         return !stopped;
     }
@@ -113,7 +96,7 @@ static void Odbc_List(OdbcQuery &query, HWND box)
         output.Line(row.End());
     }
     if (IsWindow(box))
-        output.Flush();
+        output.writer.Flush();
 }
 
 /* Adds the text to the box, formatted into at most 1023 characters. */

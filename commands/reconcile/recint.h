@@ -21,11 +21,11 @@ void Rec_UnknownFlag(char letter);
 
 /*
  * One run.  The command's thread owns the windows and serves their messages
- * until the worker has ended; the worker walks the trees and leaves its
- * report lines and status for the command's thread to show; it reaches the
- * windows itself only for a large copy's progress and the final signal.
- * The cancel flag is written by the cancel box (Cancel) and by the
- * worker's final signal.
+ * (the kit's wait) until the worker has ended; the worker walks the trees
+ * and leaves its report lines and status for the command's thread to show;
+ * it reaches the windows itself only for a large copy's progress and the
+ * final signal.  The cancel flag is written by the cancel box (Cancel) and
+ * by the worker's final signal.
  */
 struct ReconcileJob {
     char source[256];           /* "<absolute directory>\*.*" */
@@ -37,25 +37,19 @@ struct ReconcileJob {
     int tolerance = 1;          /* 0 after -f */
     LONG updated = 0, created = 0, deleted = 0, timestamped = 0;
     HWND displayBox = NULL;
-    HWND cancelBox = NULL;
-    int cancelFlag = CANCEL_RUNNING;
+    ApiProgress progress;       /* the cancel box, its flag and the latest status */
 
     /* The worker's own state. */
     char sourceRoot[256];       /* the source directory itself */
     bool sourceInDestination = false;   /* the source lies in the destination's tree */
     RecListings listings{true};
 
-    /* What the worker has to show; the command's thread puts it into the
-     * windows, so that the worker never waits for one: the report lines
-     * through the kit's feed (null when quiet), the latest status under
-     * the lock. */
+    /* The report lines that the worker has to show, which the command's
+     * thread puts into the box through the kit's feed (null when quiet);
+     * the worker's status goes to the progress in the same way. */
     ApiBoxFeed *feed = NULL;
-    CRITICAL_SECTION lock;
-    char status[REC_LINE_SIZE] = "";
-    bool statusPending = false;
 
-    ReconcileJob() { InitializeCriticalSection(&lock); }
-    ~ReconcileJob() { DeleteCriticalSection(&lock); }
+    ReconcileJob() = default;
     ReconcileJob(const ReconcileJob &) = delete;
     ReconcileJob &operator=(const ReconcileJob &) = delete;
 };

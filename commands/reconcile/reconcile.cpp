@@ -46,61 +46,6 @@ static void Reconcile_Format(char *out, const char *format, ...)
     va_end(args);
 }
 
-/* Setting a window's text costs about as much as copying a small file
- * under Wine: the cancel box shows the latest status at most this often
- * (the report lines go to the display box at the kit's feed's pace). */
-#define RECONCILE_STATUS_MS 50
-
-static void Reconcile_ShowStatus(ReconcileJob &job)
-{
-    char status[REC_LINE_SIZE];
-    EnterCriticalSection(&job.lock);
-    bool statusPending = job.statusPending;
-    if (statusPending)
-        strcpy(status, job.status);
-    job.statusPending = false;
-    LeaveCriticalSection(&job.lock);
-    if (statusPending)
-        UtilsCancelBoxText(job.cancelBox, status);
-}
-
-/* The loop of the running command: ends when the cancel flag leaves 0,
- * then waits for the worker while still serving the windows, because the
- * worker may be inside a call that this thread must handle. */
-static void Reconcile_Run(ReconcileJob &job, HANDLE worker)
-{
-    volatile int *flag = &job.cancelFlag;
-    bool quit = false;
-    int quitCode = 0;
-    DWORD lastShown = GetTickCount();
-    while (*flag == CANCEL_RUNNING) {
-        DWORD waited = GetTickCount() - lastShown;
-        DWORD timeout = waited < RECONCILE_STATUS_MS ? RECONCILE_STATUS_MS - waited : 0;
-        if (MsgWaitForMultipleObjects(0, NULL, FALSE, timeout, QS_ALLINPUT) == WAIT_OBJECT_0) {
-            MSG msg;
-            while (*flag == CANCEL_RUNNING && PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT) {
-                    /* Asked to quit: the walk stops, the request is passed on. */
-                    quit = true;
-                    quitCode = (int)msg.wParam;
-                    *flag = CANCEL_BY_USER;
-                } else if (!IsDialogMessageA(job.cancelBox, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageA(&msg);
-                }
-            }
-        }
-        if (GetTickCount() - lastShown >= RECONCILE_STATUS_MS) {
-            Reconcile_ShowStatus(job);
-            lastShown = GetTickCount();
-        }
-    }
-    Api_WaitServing(worker, INFINITE);
-    Reconcile_ShowStatus(job);
-    if (quit)
-        PostQuitMessage(quitCode);
-}
-
 KORV_COMMAND(Reconcile)
 {
     OwnedRecord command(record);
@@ -154,15 +99,12 @@ KORV_COMMAND(Reconcile)
         Reconcile_Format(text, "Reconcile from\r\n%s\r\nto\r\n%s\r\n\r\n", job.source, job.destination);
         DisplayBoxAddText(job.displayBox, text);
     }
-    job.cancelFlag = CANCEL_RUNNING;
-    job.cancelBox = UtilsCancelBox(UtilsKorvexWnd(), "Reconcile", "", &job.cancelFlag);
-    if (job.cancelBox == NULL) {
+    if (!job.progress.Open(UtilsKorvexWnd(), "Reconcile")) {
         if (job.displayBox)
             DestroyWindow(job.displayBox);
         return 1;
     }
-    Reconcile_Format(text, "Reconciling from\r\n%s\r\nto\r\n%s", job.source, job.destination);
-    UtilsCancelBoxText(job.cancelBox, text);
+    job.progress.Text("Reconciling from\r\n%s\r\nto\r\n%s", job.source, job.destination);
 
     std::unique_ptr<ApiBoxFeed> feed;
     if (!job.quiet) {
@@ -175,16 +117,19 @@ KORV_COMMAND(Reconcile)
         feed.reset();
         if (job.displayBox)
             DestroyWindow(job.displayBox);
-        UtilsCancelBoxDestroy(job.cancelBox);
+        job.progress.Close();
         ShowMessage("Cannot create worker thread.");
         return 1;
     }
-    Reconcile_Run(job, worker);
+    /* The worker may be inside a call that this thread must handle, so the
+     * windows are served until it has ended, a Cancel included. */
+    job.progress.Watch(worker, INFINITE);
+    job.progress.Show();
     CloseHandle(worker);
     /* Every report line in before the summary. */
     feed.reset();
     job.feed = NULL;
-    UtilsCancelBoxDestroy(job.cancelBox);
+    job.progress.Close();
     if (!job.quiet) {
         /* A report says what would have been done and that nothing was. */
         if (job.reportOnly)

@@ -51,18 +51,12 @@ static void Worker_Line(ReconcileJob &job, const char *format, ...)
 
 static void Worker_Status(ReconcileJob &job, Pass pass, const char *source, const char *destination)
 {
-    char status[REC_LINE_SIZE];
-    _snprintf(status, sizeof status, kPassStatus[pass], source, destination);
-    status[sizeof status - 1] = '\0';
-    EnterCriticalSection(&job.lock);
-    strcpy(job.status, status);
-    job.statusPending = true;
-    LeaveCriticalSection(&job.lock);
+    job.progress.StatusPaths(kPassStatus[pass], source, destination);
 }
 
 static bool Worker_Cancelled(const ReconcileJob &job)
 {
-    return *(volatile const int *)&job.cancelFlag != CANCEL_RUNNING;
+    return *(volatile const int *)&job.progress.flag != CANCEL_RUNNING;
 }
 
 /* The case-folded form of a name or path, for lookups. */
@@ -164,7 +158,7 @@ static bool Worker_Compare(ReconcileJob &job, const Item &item, const RecEntry &
 /* The cancel box for a copy's own progress, for files large enough. */
 static HWND Worker_ProgressBox(const ReconcileJob &job, const RecEntry &source)
 {
-    return source.size >= WORKER_PROGRESS_SIZE ? job.cancelBox : NULL;
+    return source.size >= WORKER_PROGRESS_SIZE ? job.progress.box : NULL;
 }
 
 /* Ends a small file's copy once the cancel flag says so. */
@@ -186,7 +180,7 @@ static bool Worker_Replace(ReconcileJob &job, const Item &item)
     const RecEntry &source = *item.walked;
     if (source.size >= WORKER_PROGRESS_SIZE)
         return UtilsCopyFile(item.destination, item.source, 1, Worker_ProgressBox(job, source),
-                             &job.cancelFlag) != 0;
+                             &job.progress.flag) != 0;
     HANDLE in = CreateFileA(item.source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (in == INVALID_HANDLE_VALUE)
@@ -295,7 +289,7 @@ static Outcome Worker_Create(ReconcileJob &job, const Item &item)
     Worker_Line(job, "X %s %s\r\n", item.source, item.destination);
     if (!job.reportOnly) {
         bool ok = UtilsCopyFile(item.destination, item.source, 0, Worker_ProgressBox(job, *item.walked),
-                                &job.cancelFlag) != 0;
+                                &job.progress.flag) != 0;
         Worker_Changed(job, item.destination);
         if (!ok) {
             Worker_Line(job, "E Cannot copy %s to %s\r\n", item.source, item.destination);
@@ -428,6 +422,6 @@ DWORD WINAPI ReconcileWorker(LPVOID parameter)
     for (const auto &p : passes)
         if (ok && p.chosen)
             ok = Worker_Pass(job, p.pass, job.source, job.destination);
-    UtilsCancelBoxSignal(job.cancelBox, ok ? CANCEL_STOPPED : CANCEL_BY_USER);
+    UtilsCancelBoxSignal(job.progress.box, ok ? CANCEL_STOPPED : CANCEL_BY_USER);
     return 0;
 }

@@ -141,3 +141,85 @@ TEST(InetWaits, FtpgetReportsTheServersReply)
     EXPECT_EQ(text.find("<unknown error>"), std::string::npos) << text;
     EXPECT_EQ(ExitWithin(dropped, 5000), 2u);
 }
+
+/* The box's text as the body came: the box keeps each line feed as CR LF. */
+static std::string BodyOf(const std::string &boxText)
+{
+    std::string body;
+    for (size_t i = 0; i < boxText.size(); i++)
+        if (!(boxText[i] == '\r' && i + 1 < boxText.size() && boxText[i + 1] == '\n'))
+            body += boxText[i];
+    return body;
+}
+
+/* While the body comes, the command's thread serves its windows: the boxes
+ * are moved and repainted, and messages that no window of it takes are
+ * posted to the thread; none of it stops or reorders the transfer. */
+TEST(InetWaits, ATransferGoesOnWhileItsBoxesAreMovedPaintedAndSentOtherMessages)
+{
+    const size_t size = 200000; /* about a second at the peer's pace */
+    Fetch fetch("urlget " + Url("/slow/" + std::to_string(size)));
+    HWND box = WaitForWindow("DisplayBoxWClass", NULL, fetch.thread.id);
+    ASSERT_NE(box, nullptr);
+    HWND cancel = fetch.CancelBox("urlget");
+    ASSERT_NE(cancel, nullptr);
+    RECT first;
+    GetWindowRect(box, &first);
+    int rounds = 0;
+    for (; IsWindow(cancel) && rounds < 400; rounds++) {
+        for (HWND window : { box, cancel }) {
+            RECT r;
+            GetWindowRect(window, &r);
+            SetWindowPos(window, NULL, r.left + 2, r.top + 1, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+            RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        PostThreadMessageA(fetch.thread.id, WM_USER + 1, 0, 0);
+        PostThreadMessageA(fetch.thread.id, WM_NULL, 0, 0);
+        DWORD_PTR answer;
+        ASSERT_NE(SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer), 0)
+            << "the display box answers while the body comes (round " << rounds << ")";
+        WaitGone(cancel, 20);
+    }
+    EXPECT_GT(rounds, 5) << "the boxes were moved while the body came";
+    HWND shown = fetch.WaitBox("urlget");
+    ASSERT_NE(shown, nullptr);
+    RECT last;
+    GetWindowRect(shown, &last);
+    EXPECT_NE(last.left, first.left) << "the moves were served";
+    EXPECT_EQ(BodyOf(fetch.BoxText("urlget")), Pattern(size));
+    EXPECT_EQ(ExitWithin(fetch, 2000), 0u);
+}
+
+/* Cancel, or a WM_QUIT for the command's thread, during a slow body: the
+ * transfer ends at once, the box keeps every block read before it, in
+ * order, and the quit is passed on, so that the thread's own loop ends. */
+TEST(InetWaits, ASlowBodyEndsPromptlyOnCancelOrAQuitKeepingWhatCame)
+{
+    for (const char *how : { "Cancel", "WM_QUIT" }) {
+        Fetch fetch("urlget " + Url("/slow/" + std::to_string(10 * 1024 * 1024)));
+        HWND box = WaitForWindow("DisplayBoxWClass", NULL, fetch.thread.id);
+        ASSERT_NE(box, nullptr) << how;
+        HWND cancel = fetch.CancelBox("urlget");
+        ASSERT_NE(cancel, nullptr) << how;
+        ASSERT_TRUE(WaitUntil([&] {
+            return DisplayBoxText(box).size() > 20000 && !fetch.LastText("Fetching ").empty();
+        })) << how;
+        DWORD start = GetTickCount();
+        if (std::string(how) == "Cancel") {
+            ASSERT_TRUE(PressButton(cancel, "Cancel"));
+            ASSERT_NE(fetch.WaitBox("urlget"), nullptr);
+            EXPECT_LT(GetTickCount() - start, 2000u) << "the box is ready soon after Cancel";
+            std::string last = fetch.LastText("Fetching ");
+            std::string body = BodyOf(fetch.BoxText("urlget"));
+            EXPECT_EQ(body, Pattern(body.size()));
+            /* The count is set after its block was handed to the box. */
+            unsigned long long counted = std::stoull(last.substr(last.find("\r\n") + 2));
+            EXPECT_GE(body.size(), counted) << last;
+            EXPECT_EQ(ExitWithin(fetch, 2000), 0u);
+        } else {
+            ASSERT_NE(PostThreadMessageA(fetch.thread.id, WM_QUIT, 7, 0), 0);
+            EXPECT_EQ(ExitWithin(fetch, 2000), 0u) << "the quit ended the transfer and the box's loop";
+        }
+    }
+}

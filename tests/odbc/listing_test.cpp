@@ -171,4 +171,38 @@ TEST(OdbcListing, AFullBoxEndsWithANoticeAfterWholeRows)
         ASSERT_EQ(std::stoi(cell), (int)row - 3) << "line " << row << ": " << cell;
         ASSERT_EQ(cell.size(), lines[3].size()) << "line " << row << " is whole";
     }
+    /* The last row that fits with the notice is there: one more would not. */
+    EXPECT_GT(listed.text.size() + lines[3].size() + 2, 262144u);
+}
+
+/* Rows that come slowly reach the box as they come, in order and whole,
+ * and closing the box (the user's Close, or the host's stop) ends the
+ * listing and the command. */
+TEST(OdbcListing, SlowRowsComeInOrderAndClosingTheBoxEndsTheListing)
+{
+    /* Each row makes a blob of 400 KB: milliseconds of the driver's. */
+    const std::string sql =
+        "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 5000) "
+        "SELECT i, length(zeroblob(400000) || randomblob(1)) FROM r";
+    WriteSettings("");
+    Odbc run("odbc " + Source() + " \"" + sql + "\"");
+    HWND box = WaitForWindow("DisplayBoxWClass", "ODBC", run.thread.id);
+    ASSERT_NE(box, nullptr);
+    std::string text;
+    ASSERT_TRUE(WaitUntil([&] {
+        text = DisplayBoxText(box);
+        return Lines(text).size() >= 40;
+    }));
+    std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "whole lines only";
+    for (size_t row = 4; row < lines.size(); row++) {
+        std::vector<std::string> cells = Cells(lines[row]);
+        ASSERT_EQ(cells.size(), 2u) << lines[row];
+        ASSERT_EQ(std::stoi(cells[0]), (int)row - 3) << "line " << row;
+    }
+    EXPECT_LT(lines.size(), 5000u) << "the rows were shown while they came";
+    PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD code = 0xDEAD;
+    EXPECT_TRUE(Join(run.thread, &code, 5000)) << "the command ends once its box is closed";
+    EXPECT_EQ(code, 0u);
 }
