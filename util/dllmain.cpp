@@ -35,11 +35,12 @@ static void Utils_Start3D(void)
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    (void)reserved;
     if (reason == DLL_PROCESS_ATTACH) {
         utilInstance = instance;
         Utils_Start3D();
         InitCommonControls();
+    } else if (reason == DLL_PROCESS_DETACH && reserved == NULL) {
+        NewFile_Unload();
     }
     return TRUE;
 }

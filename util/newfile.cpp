@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "korvutil.h"
+#include "utilsint.h"
 
 /* Blocks of 256 KiB, page-aligned from VirtualAlloc.  Under Wine each read
  * and write costs a fixed few microseconds on top of the data, and a heap
@@ -17,24 +18,66 @@
  * 68-85 ms, no faster and with a larger step between progress calls. */
 #define NEWFILE_BLOCK_SIZE (256 * 1024)
 
-/* One block is kept for the next copy: under Wine allocating and freeing
- * a block cost about 0.25 ms, more than the rest of a small file's copy
- * (bench/reconcile, 1,000 files of a few bytes replaced: 0.7-0.9 ms each
- * against 0.4-0.6 with the block kept). */
-static void *volatile newfileSpareBlock;
+/* Each thread that copies keeps its block from its first copy until it
+ * ends: under Wine a fresh block costs 0.21-0.28 ms before the first byte
+ * is in it (its pages are made on the first read), against 2 us to read a
+ * small file into a block that is there, and a small file's whole copy
+ * costs less (bench/reconcile, 1,000 files of a few bytes replaced:
+ * 0.7-0.9 ms each with a block per copy, 0.4-0.6 with one kept).  A
+ * command runs on a thread of its own, so its block lasts as long as the
+ * command and the host holds none between commands.  The blocks hang off
+ * a fibre-local slot, whose callback the system runs for a thread's block
+ * when the thread ends and for every block when the slot is freed (the
+ * library unloaded).  Module-wide on purpose: one slot serves every
+ * thread; FLS_OUT_OF_INDEXES until the first copy, and for good when the
+ * system has no slot to give (each copy then has a block of its own). */
+static struct {
+    INIT_ONCE made;
+    DWORD slot;
+} newfileBlocks = { INIT_ONCE_STATIC_INIT, FLS_OUT_OF_INDEXES };
 
-static char *NewFile_TakeBlock()
+static void WINAPI NewFile_ThreadEnded(void *block)
 {
-    void *block = InterlockedExchangePointer((void **)&newfileSpareBlock, NULL);
-    if (block == NULL)
+    if (block)
+        VirtualFree(block, 0, MEM_RELEASE);
+}
+
+static BOOL CALLBACK NewFile_MakeSlot(INIT_ONCE *, void *, void **)
+{
+    newfileBlocks.slot = FlsAlloc(NewFile_ThreadEnded);
+    return TRUE;
+}
+
+/* The slot of the threads' blocks, made by whichever copy comes first. */
+static DWORD NewFile_Slot()
+{
+    InitOnceExecuteOnce(&newfileBlocks.made, NewFile_MakeSlot, NULL, NULL);
+    return newfileBlocks.slot;
+}
+
+/* The calling thread's block (*kept), or one for this copy alone. */
+static char *NewFile_TakeBlock(bool *kept)
+{
+    DWORD slot = NewFile_Slot();
+    void *block = slot == FLS_OUT_OF_INDEXES ? NULL : FlsGetValue(slot);
+    *kept = block != NULL;
+    if (block == NULL) {
         block = VirtualAlloc(NULL, NEWFILE_BLOCK_SIZE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        *kept = block && slot != FLS_OUT_OF_INDEXES && FlsSetValue(slot, block);
+    }
     return (char *)block;
 }
 
-static void NewFile_GiveBackBlock(char *block)
+static void NewFile_GiveBackBlock(char *block, bool kept)
 {
-    if (InterlockedCompareExchangePointer((void **)&newfileSpareBlock, block, NULL) != NULL)
+    if (!kept)
         VirtualFree(block, 0, MEM_RELEASE);
+}
+
+void NewFile_Unload()
+{
+    if (newfileBlocks.slot != FLS_OUT_OF_INDEXES)
+        FlsFree(newfileBlocks.slot);
 }
 
 /* Tries with other names before giving up on a folder full of
@@ -250,7 +293,8 @@ extern "C" int WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source, UtilsC
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    char *block = NewFile_TakeBlock();
+    bool kept;
+    char *block = NewFile_TakeBlock(&kept);
     if (block == NULL)
         return 0;
     unsigned __int64 done = 0;
@@ -272,7 +316,7 @@ extern "C" int WINAPI UtilsNewFileCopy(UtilsNewFile *file, HANDLE source, UtilsC
         }
     }
     DWORD error = GetLastError();
-    NewFile_GiveBackBlock(block);
+    NewFile_GiveBackBlock(block, kept);
     SetLastError(complete ? ERROR_SUCCESS : error);
     return complete;
 }

@@ -20,4 +20,8 @@ void UtilsMessage(const char *format, ...) __attribute__((format(printf, 1, 2)))
  * characters ("Error 123." for an error the system has no text for). */
 void UtilsSystemText(DWORD error, char *text, size_t size);
 
+/* Frees the copy blocks that threads keep (newfile.cpp): when the library
+ * is unloaded. */
+void NewFile_Unload();
+
 #endif

@@ -43,14 +43,21 @@ row "dir -d, 50,000 files in 500 directories (<= 4)" "ls -lR" "$ours" "$peer" "$
 # The platform's own listing under the same runtime (process start included).
 cmd_dir=$(peer_ms 5 ":" "wine cmd /c dir /s '$api_win\\big'")
 row "dir -d, 50,000 files in 500 directories" "cmd /c dir /s" "$ours" "$cmd_dir" "$(ratio "$ours" "$cmd_dir")"
-# The least dir -d could take under Wine: one listing of each directory (the
-# walk of reconcile's floor) and the fewest calls that put its full box into
-# a rich-edit control, laid out once.  dir -d below its floor is a fault of
-# the benchmark.
-walk=$(win_ms 5 ":" "$bin/bench_reconcile_floor.exe" "$api_win\\big")
+# The least dir -d could take under Wine: one listing of each directory it
+# lists (the walk of reconcile's floor; the box is full within the first few
+# thousand entries and the walk ends there) and the fewest calls that put
+# its full box into a rich-edit control, laid out once.  dir -d below its
+# floor is a fault of the benchmark.
+listed=$(wine "$bin/bench_search.exe" text "dir -d $api_win\\big" 2>/dev/null | tr -d '\r' |
+         sed -n 's/^Directory of \(.*\)\\\*\.\*$/\1/p')
+walk=$(win_ms 5 ":" "$bin/bench_reconcile_floor.exe" $listed)
 fill=$(win_ms 5 ":" "$bin/bench_display_floor.exe" sampled)
 floor=$(awk -v a="$walk" -v b="$fill" 'BEGIN {printf "%.3f", a + b}')
 row "dir -d, 50,000 files in 500 directories" "floor: one listing a dir + fill" "$ours" "$floor" "$(ratio "$ours" "$floor")"
+# The whole tree walked: with -q the box holds only the headings and totals.
+ours=$(api_ms 5 ":" "dir -d -q $api_win\\big")
+peer=$(peer_ms 5 ":" "ls -lR '$api_dir/big'")
+row "dir -d -q, 50,000 files (every directory listed)" "ls -lR" "$ours" "$peer" "$(ratio "$ours" "$peer")"
 
 api_tree "$api_dir/small" 100 100
 small_win="$api_win\\small" out_win="$api_win\\out"

@@ -35,8 +35,9 @@ printf '%-30s %9s %9s %9s %10s %12s %-10s %8s\n' "scaling (ms)" "1x" "4x" "16x" 
 
 # dir -d and copy -d: 1x is 20 directories of 100 small files.
 for k in 1 4 16; do api_tree "$scale_dir/tree$k" $((20 * k)) 100; done
-t=(); for k in 1 4 16; do t+=("$(api_ms 3 ":" "dir -d $scale_win\\tree$k")"); done
-scale_row "dir -d" file 2000 "${t[@]}"
+# dir -d -q: without -q the box is full at 4x and the walk ends there.
+t=(); for k in 1 4 16; do t+=("$(api_ms 3 ":" "dir -d -q $scale_win\\tree$k")"); done
+scale_row "dir -d -q" file 2000 "${t[@]}"
 t=(); for k in 1 4 16; do
     t+=("$(win_ms 3 "rm -rf '$scale_dir/out'" "$bin/bench_api_command.exe" "copy -d -q $scale_win\\tree$k $scale_win\\out")")
 done

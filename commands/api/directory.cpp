@@ -63,10 +63,16 @@ static bool Dir_Read(DirRun &run, const char *pattern, DirLevel &level)
 }
 
 /* Appends one level (subtrees first) and adds its grand totals to *totals;
- * false when the walk was cancelled.  A subdirectory whose pattern would
- * not fit a path field is left out (the first one reported). */
+ * false when the walk was cancelled, or ended because the report holds its
+ * limit: from then on nothing of the walk (lines, totals, the summary) can
+ * be shown, so the rest of a large tree is not listed for nothing (dir -d
+ * over 50,000 files fills the box within its first 4,000).  A
+ * subdirectory whose pattern would not fit a path field is left out (the
+ * first one reported). */
 static bool Dir_Walk(DirRun &run, const char *pattern, DirTotals *totals)
 {
+    if (run.report.Full())
+        return false;
     DirTotals subtree;
     DirLevel read;
     run.report.Status("Directory of\r\n%s", pattern);

@@ -249,3 +249,39 @@ TEST(ApiCopy, TheCancelBoxCountsTheFilesDoneOfAllOfThem)
     std::string text = Copy_Report(copy);
     EXPECT_TRUE(HasLine(text, "3 files copied.")) << text;
 }
+
+/* The bytes of committed private memory in the process. */
+static SIZE_T Copy_CommittedBytes()
+{
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char *at = NULL; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = (const char *)region.BaseAddress + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        if ((const char *)region.BaseAddress + region.RegionSize < at)
+            break;
+    }
+    return total;
+}
+
+/* The copy's block is the command's: once the command has ended, the
+ * process holds no more memory than before it, so that the host keeps
+ * nothing between commands. */
+TEST(ApiCopy, NoCopyBlockOutlivesTheCommand)
+{
+    WriteSettings("");
+    std::string dir = FreshDir("api_copyblock");
+    MakeFile(Path(dir, "large.bin"), 1 << 20);
+    /* A run with its windows and nothing to copy first, so that what a
+     * first run makes once is made before the count. */
+    Command empty(kBasicLibrary, "copy -q " + dir + "\\*.none " + Path(dir, "out"));
+    ASSERT_EQ(empty.Exit(), 0u);
+    SIZE_T before = Copy_CommittedBytes();
+    Command copy(kBasicLibrary, "copy -q " + Path(dir, "large.bin") + " " + Path(dir, "copy.bin"));
+    ASSERT_EQ(copy.Exit(), 0u);
+    SIZE_T after = Copy_CommittedBytes();
+    EXPECT_EQ(ReadFileText(Path(dir, "copy.bin")), ReadFileText(Path(dir, "large.bin")));
+    /* Less than the copy's block of 256 KiB more (the heap may grow). */
+    EXPECT_LT((long long)after - (long long)before, 256 * 1024) << before << " then " << after;
+}
