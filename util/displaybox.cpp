@@ -13,6 +13,8 @@
 #include "printengine.h"
 #include "utilsint.h"
 #include "headless.h"
+#include "korvlazy.h"
+#include <commctrl.h>
 
 static_assert(DISPLAY_LIMIT == DISPLAY_TEXT_LIMIT, "one text limit for boxes and buffers");
 
@@ -135,9 +137,15 @@ static bool DisplayBox_Initialise(void)
 
     if (display.initialised)
         return true;
-    /* The rich-edit control is loaded with the first box rather than with
-     * the library: a process that never opens a box does not carry it. */
+    /* The rich-edit control and the common controls are loaded with the
+     * first box rather than with the library: a process that never opens a
+     * box does not carry them (under Wine the common controls alone are
+     * about 2,900 KiB of a resident process's working set). */
     LoadLibraryA("RICHED32.DLL");
+    auto initCommonControls =
+        KorvSystemProc<decltype(&InitCommonControls)>("comctl32.dll", "InitCommonControls");
+    if (initCommonControls != NULL)
+        initCommonControls();
     display.accelerators = LoadAcceleratorsA(utilInstance, "DisplayBoxAccel");
     if (display.accelerators == NULL) {
         UtilsMessage("A system error has occurred: Cannot load the Display accelerator table.");

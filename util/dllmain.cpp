@@ -3,7 +3,6 @@
  * export runs.
  */
 #include <windows.h>
-#include <commctrl.h>
 #include <string.h>
 #include "utilsint.h"
 
@@ -38,7 +37,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     if (reason == DLL_PROCESS_ATTACH) {
         utilInstance = instance;
         Utils_Start3D();
-        InitCommonControls();
     } else if (reason == DLL_PROCESS_DETACH && reserved == NULL) {
         NewFile_Unload();
     }

@@ -10,6 +10,7 @@
 #include <shellapi.h>
 #include "korvutil.h"
 #include "korvfmt.h"
+#include "korvlazy.h"
 #include "launch.h"
 #include "launch_refs.h"
 #include "utilsint.h"
@@ -226,9 +227,16 @@ extern "C" void WINAPI UtilsLaunch(HWND owner, const char *name, const char *par
     Launch_WorkingDirectory(name, directory ? directory : "", workDir);
     HCURSOR previous = SetCursor(LoadCursorA(NULL, (LPCSTR)IDC_WAIT));
     Launch_RefreshEnvironment();
-    HINSTANCE result = ShellExecuteA(owner ? owner : GetFocus(), "open", name,
-                                     parameters && parameters[0] ? parameters : NULL,
-                                     workDir[0] ? workDir : NULL, Launch_ShowState(showMode));
+    /* The shell is loaded with the first document opened, not with the
+     * library: under Wine it is about 780 KiB of a resident process's
+     * working set.  Without it the launcher alone tries, as after any
+     * failure of the shell. */
+    auto shellExecute = KorvSystemProc<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    HINSTANCE result = NULL;
+    if (shellExecute != NULL)
+        result = shellExecute(owner ? owner : GetFocus(), "open", name,
+                              parameters && parameters[0] ? parameters : NULL,
+                              workDir[0] ? workDir : NULL, Launch_ShowState(showMode));
     SetCursor(previous);
     if ((INT_PTR)result <= 32)
         UtilsLaunchApp(name, parameters, directory, showMode, priority, 0);
