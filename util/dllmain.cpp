@@ -37,6 +37,16 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     if (reason == DLL_PROCESS_ATTACH) {
         utilInstance = instance;
         Utils_Start3D();
+        /* Wine sets up its display driver with the first cursor, window or
+         * device context of a process.  The rich-edit control loads the
+         * arrow cursor in its own start-up, under the loader lock, when the
+         * first display box opens, often on a command thread; a window
+         * thread setting up the driver at that moment waits for the loader
+         * lock, and the cursor for the driver: both stop (seen in three
+         * runs of four of a test that opens one box).  The cursor loaded
+         * here, in the thread that loads the library, sets the driver up
+         * first. */
+        LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
     } else if (reason == DLL_PROCESS_DETACH && reserved == NULL) {
         NewFile_Unload();
     }
