@@ -6,7 +6,9 @@
 # command there, and that typing exit ends Korvex, the script and its
 # display.  A second start, on the run's display, names that display and
 # leaves the settings it finds as they are.  Each wait has a limit.
-set -euo pipefail
+set -eEuo pipefail
+# A step that fails outside the checks below still says which it was.
+trap 'echo "start_test.sh line $LINENO: $BASH_COMMAND failed" >&2' ERR
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$build/start-test
@@ -84,13 +86,16 @@ for proc in /proc/[0-9]*; do
     [ "$(cat "$proc/comm" 2>/dev/null)" = Xvfb ] || continue
     parent=${proc#/proc/}
     while [ -n "$parent" ] && [ "$parent" -gt 1 ] && [ "$parent" != "$start" ]; do
-        parent=$(awk '{print $4}' "/proc/$parent/stat" 2>/dev/null)
+        parent=$(awk '{print $4}' "/proc/$parent/stat" 2>/dev/null || true)
     done
     [ "$parent" = "$start" ] && xvfb=${proc#/proc/}
 done
 [ -n "$xvfb" ] || fail "start.sh started no Xvfb for the virtual display $display"
 visible() { DISPLAY=$display xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-export -f visible
+# What is typed goes to the window with the X focus, which on a loaded
+# machine may come a little after the window shows.
+focused() { [ "$(DISPLAY=$display xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
+export -f visible focused
 within 60 "visible Notepad" || fail "no Notepad on $display"
 visible '^Korvex$' && fail "Korvex showed before the hot key"
 # Korvex may still be starting: the key is pressed until it comes up.
@@ -99,8 +104,12 @@ within 20 "$run" || fail "the printed command line could not be typed"
 within 20 "visible '^Korvex Help$'" || fail "help showed no display box"
 
 # exit ends Korvex; the script then ends too and takes its display with it.
-DISPLAY=$display xdotool key Escape
-within 20 "$hotkey && sleep 1 && visible '^Korvex$'" || fail "the hot key did not bring Korvex up again"
+# Escape closes the help box once it has the focus, which on a loaded
+# machine may come after it shows.
+within 20 "DISPLAY=$display xdotool key Escape; sleep 0.5; ! visible '^Korvex Help$'" ||
+    fail "Escape did not close the help box"
+within 20 "$hotkey && sleep 1 && visible '^Korvex$' && focused Korvex" ||
+    fail "the hot key did not bring Korvex up again"
 DISPLAY=$display xdotool type exit
 DISPLAY=$display xdotool key Return
 ended || fail "start.sh ended with status $? after exit"
