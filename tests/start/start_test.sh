@@ -110,8 +110,8 @@ within 20 "DISPLAY=$display xdotool key Escape; sleep 0.5; ! visible '^Korvex He
     fail "Escape did not close the help box"
 within 20 "$hotkey && sleep 1 && visible '^Korvex$' && focused Korvex" ||
     fail "the hot key did not bring Korvex up again"
-DISPLAY=$display xdotool type exit
-DISPLAY=$display xdotool key Return
+# Korvex may end, and its display with it, before xdotool has let go.
+DISPLAY=$display xdotool type exit && DISPLAY=$display xdotool key Return || true
 ended || fail "start.sh ended with status $? after exit"
 kill -0 "$xvfb" 2>/dev/null && fail "the virtual display $display outlived start.sh"
 
